@@ -1,0 +1,44 @@
+// The PC text screen as the console models it: cells of glyph and attribute.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zorix {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_columns = 80;
+inline constexpr int window_top = 1;
+inline constexpr int window_bottom = 24;
+
+// attribute: bits 0-3 foreground, bits 4-6 background, bit 7 blinking.
+struct ScreenCell {
+    std::uint8_t glyph = 32;
+    std::uint8_t attribute = 7;
+    friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+enum class CursorShape : std::uint8_t { Hidden, Underline, LowerHalf };
+
+// What the terminal is asked to show: the cells, the border colour and the cursor.
+struct Frame {
+    std::array<ScreenCell, screen_rows * screen_columns> cells{};
+    std::uint8_t border = 0;
+    int cursor_row = 1;    // 1-25
+    int cursor_column = 1; // 1-80
+    CursorShape cursor_shape = CursorShape::Hidden;
+
+    ScreenCell& at(int row, int column) { return cells[(row - 1) * screen_columns + column - 1]; }
+    const ScreenCell& at(int row, int column) const {
+        return cells[(row - 1) * screen_columns + column - 1];
+    }
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+// The attribute rule: a foreground of 16-31 blinks, a background above 7 loses its bright bit.
+constexpr std::uint8_t attribute_for(int foreground, int background) {
+    return static_cast<std::uint8_t>(foreground % 16 + 16 * (background % 8) +
+                                     (foreground >= 16 ? 128 : 0));
+}
+
+} // namespace zorix

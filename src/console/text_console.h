@@ -1,0 +1,85 @@
+// The text console: the program's screen model, its print rules, the keyboard,
+// the line editor with its entry operations, and the program's ways to end.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/error_code.h"
+#include "console/key.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace zorix {
+
+enum class PrintEnding { StayOnLine, NewLine };
+
+class TextConsole {
+  public:
+    explicit TextConsole(Terminal& terminal);
+
+    // Screen operations. Arguments out of range end the program with
+    // "Illegal function call", reported at the caller's location.
+    void set_colour(int foreground, int background,
+                    std::source_location where = std::source_location::current());
+    void set_colour(int foreground, int background, int border,
+                    std::source_location where = std::source_location::current());
+    void clear_screen();
+    void locate(int row, int column, std::source_location where = std::source_location::current());
+    void print_text(std::string_view text, PrintEnding ending);
+
+    // Keyboard: 0, 1 or 2 bytes, never waits; Ctrl+Break is dropped.
+    std::string poll_key();
+    // Blocks until a key is waiting, without taking it (the title screen's wait).
+    void wait_for_key();
+
+    // Entries through the line editor.
+    std::string read_line();
+    std::string read_answer();
+    std::int16_t read_count();
+
+    // Shows the screen, then waits about this long (the farewell pause).
+    void pause(std::chrono::milliseconds duration);
+
+    [[noreturn]] void end_program();
+    [[noreturn]] void
+    report_fatal_error(ErrorCode code, std::source_location where = std::source_location::current());
+
+    // Run before every keyboard wait and pause; the printer uses it to hand over
+    // what it has collected for a spooler.
+    void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+
+    // The model, for the terminal and for tests.
+    const ScreenCell& cell(int row, int column) const { return screen_.at(row, column); }
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    int border() const { return border_; }
+    std::uint8_t attribute() const { return attribute_; }
+    bool key_line_shown() const { return key_line_shown_; }
+    CursorShape cursor_shape() const { return cursor_shape_; }
+    Frame frame() const;
+
+  private:
+    // (The console's internal steps and state are declared below by its implementation.)
+    Terminal& terminal_;
+    Frame screen_; // cells and border; the cursor fields of a shown frame come from below
+    int cursor_row_ = 1;
+    int cursor_column_ = 1;
+    int foreground_ = 7;
+    int background_ = 0;
+    int border_ = 0;
+    std::uint8_t attribute_ = 7;
+    bool key_line_shown_ = false;
+    CursorShape cursor_shape_ = CursorShape::Hidden;
+    std::deque<Key> keys_;
+    std::function<void()> before_wait_;
+};
+
+} // namespace zorix

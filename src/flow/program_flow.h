@@ -1,0 +1,16 @@
+// The program's spine: title screen, the main loop over the menu, the closing
+// question and the farewell screen.
+#pragma once
+
+#include "console/text_console.h"
+#include "printer/printer_channel.h"
+
+namespace zorix {
+
+void run_program(TextConsole& console, PrinterChannel& printer);
+
+void show_title_screen(TextConsole& console);
+bool ask_closing_question(TextConsole& console);
+void show_farewell_screen(TextConsole& console);
+
+} // namespace zorix

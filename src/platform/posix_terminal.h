@@ -1,0 +1,34 @@
+// The real terminal: raw mode, the alternate screen, the renderer and the key decoder
+// over the process's controlling terminal on standard input and output.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "console/terminal.h"
+
+namespace zorix {
+
+class PosixTerminal final : public Terminal {
+  public:
+    // Takes over the terminal; nothing when standard input or output is not a
+    // terminal or TERM is dumb or unset.
+    static std::unique_ptr<PosixTerminal> start();
+    ~PosixTerminal() override;
+
+    void show(const Frame& frame) override;
+    std::optional<Key> read_key(bool wait) override;
+    void beep() override;
+    void pause(std::chrono::milliseconds duration) override;
+
+    // Puts the terminal back exactly as it was found. Safe to call more than once.
+    void restore();
+
+  private:
+    PosixTerminal();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace zorix

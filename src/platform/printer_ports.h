@@ -1,0 +1,16 @@
+// Chooses the host printer for "LPT1" from the ZORIX_LPT1 setting.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "printer/printer_port.h"
+
+namespace zorix {
+
+inline constexpr std::string_view default_printer_device = "/dev/lp0";
+
+// A device path, or "cups:QUEUE" for a CUPS queue; empty means the default device.
+std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting);
+
+} // namespace zorix
