@@ -1,0 +1,31 @@
+// Terminal input to PC keys: xterm, VT220, rxvt and Linux-console forms of the function,
+// cursor and editing keys with modifiers, Alt+key, UTF-8 to code page 437.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+
+namespace zorix {
+
+struct DecodedInput {
+    std::vector<Key> keys;
+    int beeps = 0; // typed characters that code page 437 lacks
+};
+
+class KeyDecoder {
+  public:
+    // Decodes the bytes read; a sequence split across reads is kept for the next call.
+    DecodedInput feed(std::string_view bytes);
+    // Whether the decoder holds the start of a sequence (a lone ESC among them).
+    bool incomplete() const { return !held_.empty(); }
+    // The short wait passed with no further byte: a lone ESC is Esc, a cut-off sequence is dropped.
+    DecodedInput timeout();
+
+  private:
+    std::string held_;
+};
+
+} // namespace zorix
