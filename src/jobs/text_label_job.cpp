@@ -1,0 +1,107 @@
+#include "jobs/text_label_job.h"
+
+#include <algorithm>
+
+#include "jobs/box_text.h"
+#include "jobs/job_screens.h"
+
+namespace zorix {
+
+namespace {
+
+using enum PrintEnding;
+using namespace glyph;
+
+// A picture row: the stock's edges around the label's row.
+std::string stock_row(std::string_view label_row) {
+    return "| * " + std::string(label_row) + " * |";
+}
+
+std::string frame_gap(const LabelModeLayout& layout) {
+    return "| *" + std::string(static_cast<std::size_t>(layout.frame_width - 6), ' ') + "* |";
+}
+std::string frame_top(const LabelModeLayout& layout) {
+    return stock_row(box_row(top_left, horizontal, layout.inner_width(), top_right));
+}
+std::string frame_side(const LabelModeLayout& layout) {
+    return stock_row(box_row(vertical, ' ', layout.inner_width(), vertical));
+}
+std::string frame_bottom(const LabelModeLayout& layout) {
+    return stock_row(box_row(bottom_left, horizontal, layout.inner_width(), bottom_right));
+}
+
+// The picture repeats gap, top, one side row per line, bottom. Returns the line a
+// row carries (from 0), or -1 for a row without a line.
+int line_of_row(const LabelModeLayout& layout, int row) {
+    const int place = (row - 1) % (layout.line_count + 3);
+    return place >= 2 && place < layout.line_count + 2 ? place - 2 : -1;
+}
+
+std::string picture_row(const LabelModeLayout& layout, int row) {
+    const int place = (row - 1) % (layout.line_count + 3);
+    if (place == 0) return frame_gap(layout);
+    if (place == 1) return frame_top(layout);
+    if (place == layout.line_count + 2) return frame_bottom(layout);
+    return frame_side(layout);
+}
+
+std::string line_prompt(int line) {
+    return "TEXT FOR LINE " + std::to_string(line) + ":";
+}
+
+} // namespace
+
+void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode mode) {
+    const LabelModeLayout& layout = layout_of(mode);
+    for (;;) {
+        LabelJob job(mode);
+        draw_job_header(console, layout.header_title, layout.title_column, layout.max_chars_text);
+        job.copies = ask_copies(console);
+        for (int i = 0; i < layout.line_count; ++i) {
+            console.locate(layout.prompt_rows[i], 5);
+            console.print_text(line_prompt(i + 1), NewLine);
+        }
+        for (int i = 0; i < layout.line_count; ++i)
+            job.lines[i] = enter_field(console, layout.prompt_rows[i], 22, layout.field_template);
+        draw_label_preview(console, job, layout);
+        if (!confirm_preview(console, 10)) continue;
+        console.set_colour(15, 1);
+        console.clear_screen();
+        wait_for_start(console);
+        print_label_copies(printer, job, layout);
+        return;
+    }
+}
+
+void draw_label_preview(TextConsole& console, const LabelJob& job, const LabelModeLayout& layout) {
+    // While the function-key line holds row 25 it is not open to the picture.
+    const int last_row = std::min(layout.preview_last_row, console.key_line_shown() ? 24 : 25);
+    console.clear_screen();
+    console.set_colour(0, 15);
+    for (int row = 1; row <= last_row; ++row) {
+        console.locate(row, layout.frame_column);
+        console.print_text(picture_row(layout, row), StayOnLine);
+    }
+    for (int row = 1; row <= last_row; ++row) {
+        const int line = line_of_row(layout, row);
+        if (line < 0) continue;
+        console.locate(row, layout.text_column);
+        console.print_text(job.lines[line], StayOnLine);
+    }
+}
+
+void print_label_copies(PrinterChannel& printer, const LabelJob& job,
+                        const LabelModeLayout& layout) {
+    if (!layout.codes_before.empty()) printer.printer_line(layout.codes_before);
+    // The copies are counted in single precision; every 16-bit count is exact in it.
+    const float count = job.copies;
+    for (float counter = 1; counter <= count; counter += 1) {
+        for (const std::string& line : job.lines)
+            printer.printer_line(line);
+        printer.printer_line("");
+        printer.printer_line("");
+    }
+    if (!layout.codes_after.empty()) printer.printer_line(layout.codes_after);
+}
+
+} // namespace zorix
