@@ -29,13 +29,22 @@ class PrinterChannel {
     std::uint8_t print_column() const { return print_column_; }
 
   private:
-    // (Internal steps declared by the implementation.)
+    void open_printer(std::source_location where);
+    // Sends one byte with the column, CR and break rules; `line_end_lf` marks the LF of a
+    // line end, which the CR before it has already written.
+    void send_byte(std::uint8_t byte, std::source_location where, bool line_end_lf = false);
+    void send_line_end(std::source_location where);
+    // One byte to the port; a condition ends the program, reported at `where`.
+    void write(std::uint8_t byte, std::source_location where);
+
     PrinterPort& port_;
     TextConsole& console_;
     bool is_open_ = false;
     std::uint8_t print_column_ = 0;
     static constexpr std::uint8_t line_width = 80;
     bool after_cr_ = false;
+    // The job's last printer call, where a spooler's failed submission is reported.
+    std::source_location last_call_ = std::source_location::current();
 };
 
 } // namespace zorix
