@@ -1,0 +1,165 @@
+#include "platform/device_printer_port.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "console/program_end.h"
+#include "platform/signals.h"
+
+namespace zorix {
+
+namespace {
+
+// Linux's printer status request, answered by the parallel (lp) and USB (usblp) drivers
+// with the status lines of the parallel port.
+constexpr unsigned long get_status_request = 0x060b;
+constexpr int status_paper_out = 0x20; // active high
+constexpr int status_select = 0x10;    // active high: clear means off line
+constexpr int status_no_error = 0x08;  // active low: clear means a printer error
+
+// Character device majors of the printer drivers: lp, and the USB printers 0-15 of major 180.
+bool has_status_lines(dev_t device) {
+    return major(device) == 6 || (major(device) == 180 && minor(device) < 16);
+}
+
+// While a printer that poll() calls ready still takes no byte, look again this often.
+constexpr std::chrono::milliseconds retry_interval{5};
+
+struct ErrnoCondition {
+    int error;
+    ErrorCode code;
+};
+constexpr ErrnoCondition errno_conditions[] = {
+    {ENOSPC, ErrorCode::OutOfPaper},       {ENODEV, ErrorCode::DeviceUnavailable},
+    {ENXIO, ErrorCode::DeviceUnavailable}, {ENOENT, ErrorCode::DeviceUnavailable},
+    {EACCES, ErrorCode::PermissionDenied}, {EPERM, ErrorCode::PermissionDenied},
+    {EROFS, ErrorCode::PermissionDenied},  {EBUSY, ErrorCode::PermissionDenied},
+};
+
+std::optional<ErrorCode> errno_condition(int error) {
+    for (const auto& entry : errno_conditions)
+        if (entry.error == error) return entry.code;
+    return std::nullopt;
+}
+
+class SystemDeviceCalls final : public DeviceCalls {
+  public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int fstat(int fd, struct stat* info) override { return ::fstat(fd, info); }
+    int isatty(int fd) override { return ::isatty(fd); }
+    int tcgetattr(int fd, termios* mode) override { return ::tcgetattr(fd, mode); }
+    int tcsetattr(int fd, const termios* mode) override { return ::tcsetattr(fd, TCSANOW, mode); }
+    int get_status(int fd, int* status) override { return ::ioctl(fd, get_status_request, status); }
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+        return ::write(fd, data, size);
+    }
+    int poll(pollfd* fds, nfds_t count, int timeout_ms) override {
+        return ::poll(fds, count, timeout_ms);
+    }
+    int close(int fd) override { return ::close(fd); }
+    std::chrono::steady_clock::time_point now() override {
+        return std::chrono::steady_clock::now();
+    }
+};
+
+} // namespace
+
+DeviceCalls& system_device_calls() {
+    static SystemDeviceCalls calls;
+    return calls;
+}
+
+DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds write_limit,
+                                     DeviceCalls& calls)
+    : path_(std::move(path)), write_limit_(write_limit), calls_(calls) {}
+
+DevicePrinterPort::~DevicePrinterPort() {
+    close();
+}
+
+std::optional<ErrorCode> DevicePrinterPort::open() {
+    // Never O_CREAT or O_TRUNC: a path that is not a device must be left as it is.
+    fd_ = calls_.open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return errno_condition(errno).value_or(ErrorCode::DeviceUnavailable);
+
+    struct stat info {};
+    if (calls_.fstat(fd_, &info) != 0 || !S_ISCHR(info.st_mode))
+        return fail_open(ErrorCode::DeviceUnavailable);
+    has_status_ = has_status_lines(info.st_rdev);
+    if (calls_.isatty(fd_)) return make_raw();
+    return std::nullopt;
+}
+
+// A serial port or pseudo-terminal would translate line ends and eat control bytes.
+std::optional<ErrorCode> DevicePrinterPort::make_raw() {
+    termios mode{};
+    if (calls_.tcgetattr(fd_, &mode) != 0)
+        return fail_open(errno_condition(errno).value_or(ErrorCode::DeviceUnavailable));
+    cfmakeraw(&mode);
+    if (calls_.tcsetattr(fd_, &mode) != 0)
+        return fail_open(errno_condition(errno).value_or(ErrorCode::DeviceUnavailable));
+    return std::nullopt;
+}
+
+std::optional<ErrorCode> DevicePrinterPort::fail_open(ErrorCode code) {
+    close();
+    return code;
+}
+
+std::optional<ErrorCode> DevicePrinterPort::write_byte(std::uint8_t byte) {
+    const auto deadline = calls_.now() + write_limit_;
+    bool device_said_ready = false;
+    for (;;) {
+        const ssize_t written = calls_.write(fd_, &byte, 1);
+        if (written == 1) return std::nullopt;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return write_condition(errno);
+        // The printer is busy: wait for it, up to the limit.
+        const auto left = deadline - calls_.now();
+        if (left <= left.zero()) return status_condition().value_or(ErrorCode::DeviceTimeout);
+        device_said_ready = wait_for_device(left, device_said_ready);
+    }
+}
+
+bool DevicePrinterPort::wait_for_device(std::chrono::steady_clock::duration left,
+                                        bool device_said_ready) {
+    auto timeout = std::chrono::ceil<std::chrono::milliseconds>(left);
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
+    // Some drivers call themselves ready at every poll(); then only the time tells.
+    if (device_said_ready) {
+        fds[0].fd = -1;
+        timeout = std::min(timeout, retry_interval);
+    }
+    const int ready = calls_.poll(fds, 2, static_cast<int>(timeout.count()));
+    if (ready > 0 && fds[1].revents != 0) signals::drain_wake();
+    // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.
+    if (const int signal = signals::termination_signal())
+        throw ProgramEnd{exit_status::signal_base + signal, {}};
+    return ready > 0 && fds[0].revents != 0;
+}
+
+std::optional<ErrorCode> DevicePrinterPort::status_condition() {
+    int status = 0;
+    if (!has_status_ || calls_.get_status(fd_, &status) != 0) return std::nullopt;
+    if (status & status_paper_out) return ErrorCode::OutOfPaper;
+    if (!(status & status_select)) return ErrorCode::DeviceTimeout;
+    if (!(status & status_no_error)) return ErrorCode::DeviceFault;
+    return std::nullopt;
+}
+
+ErrorCode DevicePrinterPort::write_condition(int error) {
+    if (const auto code = errno_condition(error)) return *code;
+    return status_condition().value_or(ErrorCode::DeviceIoError);
+}
+
+void DevicePrinterPort::close() {
+    if (fd_ < 0) return;
+    calls_.close(fd_);
+    fd_ = -1;
+}
+
+} // namespace zorix

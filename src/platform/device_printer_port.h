@@ -1,0 +1,71 @@
+// A host printer device (a parallel, USB or serial printer, or a pseudo-terminal standing
+// in for one) as the printer: every byte one write(), the printer's conditions taken from
+// the write's error and the device's status lines.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include "printer/printer_port.h"
+
+namespace zorix {
+
+// The system calls the port makes; tests stand in for the device through it.
+class DeviceCalls {
+  public:
+    virtual ~DeviceCalls() = default;
+    virtual int open(const char* path, int flags) = 0;
+    virtual int fstat(int fd, struct stat* info) = 0;
+    virtual int isatty(int fd) = 0;
+    virtual int tcgetattr(int fd, termios* mode) = 0;
+    virtual int tcsetattr(int fd, const termios* mode) = 0;
+    // The printer's status lines (ioctl LPGETSTATUS).
+    virtual int get_status(int fd, int* status) = 0;
+    virtual ssize_t write(int fd, const void* data, std::size_t size) = 0;
+    virtual int poll(pollfd* fds, nfds_t count, int timeout_ms) = 0;
+    virtual int close(int fd) = 0;
+    virtual std::chrono::steady_clock::time_point now() = 0;
+};
+
+DeviceCalls& system_device_calls();
+
+class DevicePrinterPort final : public PrinterPort {
+  public:
+    // A printer that takes no byte for `write_limit` is not ready.
+    static constexpr std::chrono::milliseconds default_write_limit{30'000};
+
+    explicit DevicePrinterPort(std::string path,
+                               std::chrono::milliseconds write_limit = default_write_limit,
+                               DeviceCalls& calls = system_device_calls());
+    ~DevicePrinterPort() override;
+    DevicePrinterPort(const DevicePrinterPort&) = delete;
+    DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
+
+    std::optional<ErrorCode> open() override;
+    std::optional<ErrorCode> write_byte(std::uint8_t byte) override;
+    void close() override;
+
+  private:
+    std::optional<ErrorCode> fail_open(ErrorCode code);
+    std::optional<ErrorCode> make_raw();
+    // Waits until the device may take a byte or `left` has passed; `device_said_ready`
+    // is the answer of the last wait, which did not hold.
+    bool wait_for_device(std::chrono::steady_clock::duration left, bool device_said_ready);
+    // The condition the status lines show, when the device has them.
+    std::optional<ErrorCode> status_condition();
+    ErrorCode write_condition(int error);
+
+    std::string path_;
+    std::chrono::milliseconds write_limit_;
+    DeviceCalls& calls_;
+    int fd_ = -1;
+    bool has_status_ = false; // a parallel or USB printer device
+};
+
+} // namespace zorix
