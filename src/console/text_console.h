@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ class TextConsole {
 
     [[noreturn]] void end_program();
     [[noreturn]] void
-    report_fatal_error(ErrorCode code, std::source_location where = std::source_location::current());
+    report_fatal_error(ErrorCode code,
+                       std::source_location where = std::source_location::current());
 
     // Run before every keyboard wait and pause; the printer uses it to hand over
     // what it has collected for a spooler.
@@ -67,9 +69,55 @@ class TextConsole {
     Frame frame() const;
 
   private:
-    // (The console's internal steps and state are declared below by its implementation.)
+    // The state of one entry while the line editor runs.
+    struct LineEntry {
+        std::string text;
+        std::size_t edit_position = 0;
+        bool insert_mode = false;
+        int row = 1; // where text[0] stood when the entry began
+        int column = 1;
+        std::uint64_t scrolls = 0; // scroll_window count when the entry began
+    };
+    struct Place {
+        int row;
+        int column;
+        bool beyond; // past the bottom of the text window (the window must scroll first)
+    };
+
+    // Screen steps (text_console.cpp).
+    std::size_t room_in_row() const { return screen_columns + 1 - cursor_column_; }
+    void put_glyph(std::uint8_t glyph);
+    void advance_line();
+    void scroll_window();
+    void blank_row(int row);
+    void draw_key_line();
+    void toggle_key_line();
+    void hide_key_line();
+    std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
+    Key wait_key();                   // runs the hook, shows the screen, blocks for a key
+
+    // The line editor (line_editor.cpp).
+    std::string edit_line();
+    Key next_entry_key(const LineEntry& entry);
+    bool handle_key(LineEntry& entry, Key key);
+    void enter_text(LineEntry& entry, std::string_view typed);
+    void change_text(LineEntry& entry, std::string text, std::size_t first_changed,
+                     std::size_t new_position);
+    void rest_cursor(LineEntry& entry);
+    Place entry_place(const LineEntry& entry, std::size_t index) const;
+
+    // Entries (entries.cpp).
+    // After a refused entry: the message (if any), "Redo from start", then a new row.
+    void show_retry(std::string_view message);
+
+    // Program ends (program_ends.cpp).
+    [[noreturn]] void break_program();
+    [[noreturn]] void closing_sequence(int status, std::string message);
+    void plain_text(std::string_view text);
+    void plain_new_line();
+
     Terminal& terminal_;
-    Frame screen_; // cells and border; the cursor fields of a shown frame come from below
+    Frame screen_; // the cells; the border and cursor of a shown frame come from below
     int cursor_row_ = 1;
     int cursor_column_ = 1;
     int foreground_ = 7;
@@ -80,6 +128,7 @@ class TextConsole {
     CursorShape cursor_shape_ = CursorShape::Hidden;
     std::deque<Key> keys_;
     std::function<void()> before_wait_;
+    std::uint64_t scrolls_ = 0; // how often the text window scrolled, for entries that wrap
 };
 
 } // namespace zorix
