@@ -1,0 +1,393 @@
+#include "e2e/pty_session.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace zorix::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void set_flag(int fd, int flag) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flag);
+}
+void close_on_exec(int fd) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// PC colour number of each ANSI colour index 0-15 (PC 1 blue is ANSI 4, PC 4 red ANSI 1).
+constexpr int pc_of_ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr std::uint32_t vga_palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+int pc_colour(const VTermColor& colour, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour))
+        return colour.indexed.idx < 16 ? pc_of_ansi[colour.indexed.idx] : -2;
+    const std::uint32_t rgb = std::uint32_t(colour.rgb.red) << 16 |
+                              std::uint32_t(colour.rgb.green) << 8 | colour.rgb.blue;
+    const auto* found = std::find(std::begin(vga_palette), std::end(vga_palette), rgb);
+    return found == std::end(vga_palette) ? -2 : int(found - std::begin(vga_palette));
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+int remaining_ms(Clock::time_point end, int cap) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    return int(std::clamp<long long>(left.count(), 0, cap));
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+} // namespace
+
+// libvterm's callbacks, with access to the session they report to.
+struct VTermHooks {
+    static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+        auto& session = *static_cast<PtySession*>(user);
+        switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE:
+            session.cursor_visible_ = value->boolean;
+            break;
+        case VTERM_PROP_CURSORBLINK:
+            session.cursor_blink_ = value->boolean;
+            break;
+        case VTERM_PROP_CURSORSHAPE:
+            session.cursor_shape_ = value->number;
+            break;
+        case VTERM_PROP_ALTSCREEN:
+            session.alternate_screen_ = value->boolean;
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+    static int bell(void* user) {
+        ++static_cast<PtySession*>(user)->bells_;
+        return 1;
+    }
+    // Answers the program's queries (none expected) as a terminal would.
+    static void output(const char* bytes, std::size_t length, void* user) {
+        auto& session = *static_cast<PtySession*>(user);
+        if (session.master_ >= 0) session.send(std::string_view(bytes, length));
+    }
+    static constexpr VTermScreenCallbacks callbacks = [] {
+        VTermScreenCallbacks c{};
+        c.settermprop = settermprop;
+        c.bell = bell;
+        return c;
+    }();
+};
+
+PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(options.columns) {
+    std::string program = options.program;
+#ifdef ZORIX_BINARY
+    if (program.empty()) program = ZORIX_BINARY;
+#endif
+    if (program.empty()) throw std::invalid_argument("PtySession: no program");
+
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(columns_);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
+    close_on_exec(master_);
+    close_on_exec(slave_);
+    tcgetattr(slave_, &initial_termios_);
+    int pipe_fds[2] = {-1, -1};
+    if (options.stderr_to_pipe && pipe2(pipe_fds, O_CLOEXEC) != 0) fail("pipe2");
+
+    // Everything the child needs is built before fork.
+    std::vector<std::string> environment;
+    const char* path = std::getenv("PATH");
+    environment.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
+    if (!options.term.empty()) environment.push_back("TERM=" + options.term);
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp, argv;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    argv.push_back(program.data());
+    for (auto& argument : options.arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    child_ = fork();
+    if (child_ < 0) fail("fork");
+    if (child_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        const int in = options.stdin_from_null ? open("/dev/null", O_RDONLY) : slave_;
+        dup2(in, 0);
+        dup2(slave_, 1);
+        dup2(options.stderr_to_pipe ? pipe_fds[1] : slave_, 2);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int number = 1; number < NSIG; ++number)
+            std::signal(number, SIG_DFL);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (options.stderr_to_pipe) {
+        close(pipe_fds[1]);
+        stderr_pipe_ = pipe_fds[0];
+        set_flag(stderr_pipe_, O_NONBLOCK);
+    }
+    set_flag(master_, O_NONBLOCK);
+
+    vterm_ = vterm_new(rows_, columns_);
+    vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, VTermHooks::output, this);
+    screen_ = vterm_obtain_screen(vterm_);
+    vterm_screen_set_callbacks(screen_, &VTermHooks::callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+    if (child_ > 0 && !status_) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    for (int fd : {master_, slave_, stderr_pipe_})
+        if (fd >= 0) close(fd);
+    if (vterm_) vterm_free(vterm_);
+}
+
+void PtySession::send(std::string_view bytes) {
+    while (!bytes.empty() && master_ >= 0) {
+        const ssize_t written = write(master_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(std::size_t(written));
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd out{master_, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else if (written < 0 && errno != EINTR) {
+            fail("write to the terminal");
+        }
+    }
+}
+
+void PtySession::feed(const char* bytes, std::size_t length) {
+    output_.append(bytes, length);
+    vterm_input_write(vterm_, bytes, length);
+}
+
+void PtySession::drain_stderr() {
+    char buffer[4096];
+    ssize_t got;
+    while (stderr_pipe_ >= 0 && (got = read(stderr_pipe_, buffer, sizeof buffer)) > 0)
+        stderr_.append(buffer, std::size_t(got));
+}
+
+bool PtySession::read_some(int timeout_ms) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {stderr_pipe_, POLLIN, 0}};
+    poll(fds, 2, timeout_ms); // a closed side is -1 and ignored
+    drain_stderr();
+    bool got_any = false;
+    char buffer[8192];
+    while (master_ >= 0) {
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        feed(buffer, std::size_t(got));
+        got_any = true;
+    }
+    return got_any;
+}
+
+void PtySession::pump() {
+    read_some(0);
+}
+
+bool PtySession::wait_until(const std::function<bool()>& condition, Deadline deadline) {
+    const auto end = Clock::now() + deadline;
+    for (;;) {
+        pump();
+        if (condition()) return true;
+        if (Clock::now() >= end) return false;
+        read_some(remaining_ms(end, 10));
+    }
+}
+
+bool PtySession::wait_for_text(int row, int column, std::string_view utf8, Deadline deadline) {
+    const int length = [&] {
+        int characters = 0;
+        for (unsigned char c : utf8)
+            characters += (c & 0xC0) != 0x80;
+        return characters;
+    }();
+    return wait_until([&] { return text(row, column, length) == utf8; }, deadline);
+}
+
+bool PtySession::wait_for_quiet(Deadline quiet, Deadline deadline) {
+    const auto end = Clock::now() + deadline;
+    auto last = Clock::now();
+    while (Clock::now() < end) {
+        if (read_some(remaining_ms(end, 5))) last = Clock::now();
+        if (Clock::now() - last >= quiet) return true;
+    }
+    return false;
+}
+
+Cell PtySession::terminal_cell(int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+    Cell cell;
+    cell.glyph = raw.chars[0] ? char32_t(raw.chars[0]) : U' ';
+    cell.foreground = pc_colour(raw.fg, true);
+    cell.background = pc_colour(raw.bg, false);
+    cell.blink = raw.attrs.blink;
+    return cell;
+}
+
+Cell PtySession::cell(int row, int column) const {
+    return terminal_cell(row + row_offset(), column + column_offset());
+}
+
+std::string PtySession::text(int row, int column, int length) const {
+    std::string out;
+    for (int i = 0; i < length; ++i)
+        append_utf8(out, cell(row, column + i).glyph);
+    return out;
+}
+
+std::string PtySession::screen_dump() const {
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) {
+        for (int column = 1; column <= columns_; ++column)
+            append_utf8(out, terminal_cell(row, column).glyph);
+        out += '\n';
+    }
+    return out;
+}
+
+int PtySession::cursor_row() const {
+    VTermPos position;
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return position.row + 1 - row_offset();
+}
+
+int PtySession::cursor_column() const {
+    VTermPos position;
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+    return position.col + 1 - column_offset();
+}
+
+void PtySession::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    vterm_set_size(vterm_, rows, columns);
+    rows_ = rows;
+    columns_ = columns;
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
+}
+
+void PtySession::signal(int number) {
+    if (!status_) kill(child_, number);
+}
+
+void PtySession::hang_up() {
+    pump();
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
+std::optional<ExitStatus> PtySession::wait_exit(Deadline deadline) {
+    const auto end = Clock::now() + deadline;
+    while (!status_) {
+        int raw = 0;
+        if (waitpid(child_, &raw, WNOHANG) == child_) {
+            status_ = WIFEXITED(raw) ? ExitStatus{true, WEXITSTATUS(raw)}
+                                     : ExitStatus{false, WTERMSIG(raw)};
+            break;
+        }
+        if (Clock::now() >= end) return std::nullopt;
+        read_some(remaining_ms(end, 5));
+    }
+    pump();
+    drain_stderr();
+    return status_;
+}
+
+termios PtySession::current_termios() const {
+    termios now{};
+    if (tcgetattr(slave_, &now) != 0) fail("tcgetattr");
+    return now;
+}
+
+bool PtySession::termios_restored() const {
+    return same_settings(current_termios(), initial_termios_);
+}
+
+std::string PtySession::stderr_text() {
+    drain_stderr();
+    return stderr_;
+}
+
+PrinterPty::PrinterPty() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) fail("openpty");
+    close_on_exec(master_);
+    close_on_exec(slave_);
+    set_flag(master_, O_NONBLOCK);
+    path_ = ttyname(slave_);
+}
+
+PrinterPty::~PrinterPty() {
+    close(master_);
+    close(slave_);
+}
+
+const std::string& PrinterPty::bytes() {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(master_, buffer, sizeof buffer)) > 0)
+        bytes_.append(buffer, std::size_t(got));
+    return bytes_;
+}
+
+termios PrinterPty::current_termios() const {
+    termios now{};
+    if (tcgetattr(slave_, &now) != 0) fail("tcgetattr");
+    return now;
+}
+
+} // namespace zorix::e2e
