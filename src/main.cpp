@@ -34,6 +34,8 @@ int main() {
         end = thrown;
     } catch (const std::exception& error) {
         end = {exit_status::startup_failure, std::string("zorix: ") + error.what()};
+    } catch (...) {
+        end = {exit_status::startup_failure, "zorix: unexpected failure"};
     }
     printer.close();
     terminal->restore();

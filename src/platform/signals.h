@@ -9,6 +9,10 @@ void install();
 // Puts the default dispositions back.
 void uninstall();
 
+// On a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs `restore` first, which must be
+// async-signal-safe, then lets the signal take its previous course.
+void on_crash(void (*restore)());
+
 // The read end of the self-pipe: readable whenever a signal has come. Add it to every
 // poll() that waits; call drain_wake() once woken.
 int wake_fd();

@@ -1,0 +1,327 @@
+#include "platform/posix_terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/program_end.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+#include "platform/signals.h"
+
+namespace zorix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int input_fd = STDIN_FILENO;
+constexpr int output_fd = STDOUT_FILENO;
+
+// How long a lone ESC waits for the rest of a key's sequence.
+constexpr auto escape_wait = std::chrono::milliseconds(50);
+// How long giving the terminal back may wait for a terminal that reads nothing.
+constexpr int give_back_wait_ms = 1000;
+
+// The alternate screen, then the cursor hidden.
+constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?25l";
+// Default colours, the terminal's own cursor shape, the cursor shown, the main screen.
+constexpr std::string_view give_back_sequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+[[noreturn]] void hang_up() {
+    throw ProgramEnd{exit_status::signal_base + SIGHUP, {}};
+}
+
+// The settings a crash handler puts back; only async-signal-safe calls use them.
+termios crash_settings;
+volatile std::sig_atomic_t crash_armed = 0;
+
+void restore_after_crash() {
+    if (!crash_armed) return;
+    const ssize_t written = write(output_fd, give_back_sequence.data(), give_back_sequence.size());
+    (void)written; // nothing more can be done while crashing
+    tcsetattr(input_fd, TCSANOW, &crash_settings);
+}
+
+termios raw_settings(termios settings) {
+    settings.c_iflag &=
+        ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    settings.c_oflag &= ~tcflag_t(OPOST);
+    settings.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    settings.c_cflag |= CS8;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+// Writes everything, riding out partial writes, EINTR and a full buffer. While running, a
+// terminating signal or a terminal that has gone ends the program; while giving the
+// terminal back it only gives up.
+enum class WriteMode { Running, GivingBack };
+
+bool write_all(std::string_view bytes, WriteMode mode) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(output_fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(std::size_t(written));
+            continue;
+        }
+        const bool running = mode == WriteMode::Running;
+        if (running && signals::termination_signal())
+            throw ProgramEnd{exit_status::signal_base + signals::termination_signal(), {}};
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd fds[2] = {{output_fd, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
+            const int ready = poll(fds, running ? 2 : 1, running ? -1 : give_back_wait_ms);
+            if (ready == 0) return false;
+            if (fds[1].revents) signals::drain_wake(); // the flags stay for the next wait
+            continue;
+        }
+        if (running) hang_up();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct PosixTerminal::State {
+    termios saved{};
+    int saved_input_flags = 0;
+    int saved_output_flags = 0;
+    bool taken = false; // raw mode and the alternate screen are in effect
+
+    Display display;
+    std::optional<Frame> frame; // the last frame the console showed
+    bool too_small = false;
+
+    KeyDecoder decoder;
+    std::deque<Key> keys;
+    Clock::time_point last_byte;
+    std::string pending; // bells for the next output
+
+    bool take_over();
+    void give_back();
+    void read_size();
+    void redraw();
+    void flush_pending();
+    void take(const DecodedInput& decoded);
+    void read_input();
+    void handle_signals();
+    void suspend();
+    void wait_for_input(int timeout_ms);
+    bool escape_expired() const {
+        return decoder.incomplete() && Clock::now() - last_byte >= escape_wait;
+    }
+};
+
+bool PosixTerminal::State::take_over() {
+    const termios raw = raw_settings(saved);
+    if (tcsetattr(input_fd, TCSANOW, &raw) != 0) return false;
+    fcntl(input_fd, F_SETFL, saved_input_flags | O_NONBLOCK);
+    fcntl(output_fd, F_SETFL, saved_output_flags | O_NONBLOCK);
+    taken = true;
+    crash_armed = 1;
+    read_size();
+    std::string bytes(take_over_sequence);
+    display.frame.reset();
+    display.colours.reset();
+    if (too_small)
+        bytes += render_too_small(display);
+    else if (frame)
+        bytes += render(display, *frame);
+    write_all(bytes, WriteMode::Running);
+    return true;
+}
+
+void PosixTerminal::State::give_back() {
+    if (!taken) return;
+    taken = false;
+    crash_armed = 0;
+    write_all(give_back_sequence, WriteMode::GivingBack);
+    tcsetattr(input_fd, TCSANOW, &saved);
+    fcntl(input_fd, F_SETFL, saved_input_flags);
+    fcntl(output_fd, F_SETFL, saved_output_flags);
+}
+
+void PosixTerminal::State::read_size() {
+    winsize size{};
+    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        size.ws_row = screen_rows;
+        size.ws_col = screen_columns;
+    }
+    display.rows = size.ws_row;
+    display.columns = size.ws_col;
+    too_small = display.rows < screen_rows || display.columns < screen_columns;
+}
+
+// Everything drawn again: after a resize, or when the terminal comes back from a stop.
+void PosixTerminal::State::redraw() {
+    display.frame.reset();
+    display.colours.reset();
+    std::string bytes = std::move(pending);
+    pending.clear();
+    if (too_small)
+        bytes += render_too_small(display);
+    else if (frame)
+        bytes += render(display, *frame);
+    write_all(bytes, WriteMode::Running);
+}
+
+void PosixTerminal::State::flush_pending() {
+    if (pending.empty()) return;
+    write_all(pending, WriteMode::Running);
+    pending.clear();
+}
+
+void PosixTerminal::State::take(const DecodedInput& decoded) {
+    keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
+    pending.append(std::size_t(decoded.beeps), '\a');
+}
+
+// Everything readable now, into the decoder; never blocks.
+void PosixTerminal::State::read_input() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(input_fd, buffer, sizeof buffer);
+        if (got > 0) {
+            last_byte = Clock::now();
+            take(decoder.feed(std::string_view(buffer, std::size_t(got))));
+        } else if (got == 0) {
+            hang_up(); // end of input
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            break;
+        } else if (errno != EINTR) {
+            hang_up(); // EIO: the terminal has gone
+        }
+    }
+    if (escape_expired()) take(decoder.timeout());
+}
+
+void PosixTerminal::State::handle_signals() {
+    signals::drain_wake();
+    if (const int signal = signals::termination_signal())
+        throw ProgramEnd{exit_status::signal_base + signal, {}};
+    if (signals::take_stop()) suspend();
+    if (signals::take_continue()) {
+        // Continued after a stop we did not see (SIGSTOP): the shell may have used the
+        // terminal meanwhile.
+        take_over();
+    }
+    if (signals::take_resize()) {
+        read_size();
+        redraw();
+    }
+    if (signals::take_interrupt()) keys.push_back(Key::ctrl_break());
+}
+
+// SIGTSTP from outside: the shell gets its terminal back while we are stopped.
+void PosixTerminal::State::suspend() {
+    give_back();
+    raise(SIGSTOP);
+    // Continued: SIGCONT has been handled too.
+    signals::take_continue();
+    signals::drain_wake();
+    if (!take_over()) hang_up();
+}
+
+void PosixTerminal::State::wait_for_input(int timeout_ms) {
+    flush_pending();
+    pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+        !(fds[0].revents & POLLIN))
+        hang_up();
+}
+
+PosixTerminal::PosixTerminal() : state_(std::make_unique<State>()) {}
+
+PosixTerminal::~PosixTerminal() {
+    restore();
+}
+
+std::unique_ptr<PosixTerminal> PosixTerminal::start() {
+    const char* term = std::getenv("TERM");
+    if (!isatty(input_fd) || !isatty(output_fd) || !term || std::string_view(term).empty() ||
+        std::string_view(term) == "dumb")
+        return nullptr;
+    std::unique_ptr<PosixTerminal> terminal(new PosixTerminal());
+    State& state = *terminal->state_;
+    if (tcgetattr(input_fd, &state.saved) != 0) return nullptr;
+    state.saved_input_flags = fcntl(input_fd, F_GETFL);
+    state.saved_output_flags = fcntl(output_fd, F_GETFL);
+    const char* colorterm = std::getenv("COLORTERM");
+    state.display.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
+                                            std::string_view(colorterm) == "24bit");
+    crash_settings = state.saved;
+    signals::on_crash(restore_after_crash);
+    try {
+        if (!state.take_over()) return nullptr;
+    } catch (const ProgramEnd&) {
+        return nullptr; // the terminal went away while being set up
+    }
+    return terminal;
+}
+
+void PosixTerminal::show(const Frame& frame) {
+    State& state = *state_;
+    state.frame = frame;
+    if (!state.taken) return;
+    std::string bytes = std::move(state.pending);
+    state.pending.clear();
+    if (!state.too_small) bytes += render(state.display, frame);
+    write_all(bytes, WriteMode::Running);
+}
+
+std::optional<Key> PosixTerminal::read_key(bool wait) {
+    State& state = *state_;
+    for (;;) {
+        state.handle_signals();
+        state.read_input();
+        // While the terminal is too small for the screen, keys wait in the queue.
+        if (!state.too_small && !state.keys.empty()) {
+            const Key key = state.keys.front();
+            state.keys.pop_front();
+            return key;
+        }
+        if (!wait) return std::nullopt;
+        int timeout_ms = -1;
+        if (state.decoder.incomplete()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                state.last_byte + escape_wait - Clock::now());
+            timeout_ms = int(std::max<long long>(left.count(), 0));
+        }
+        state.wait_for_input(timeout_ms);
+    }
+}
+
+void PosixTerminal::beep() {
+    state_->pending += '\a';
+}
+
+void PosixTerminal::pause(std::chrono::milliseconds duration) {
+    State& state = *state_;
+    const auto end = Clock::now() + duration;
+    for (;;) {
+        state.handle_signals();
+        state.read_input(); // keys typed meanwhile stay queued
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) return;
+        state.wait_for_input(int(left.count()));
+    }
+}
+
+void PosixTerminal::restore() {
+    state_->give_back();
+}
+
+} // namespace zorix
