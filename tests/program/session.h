@@ -1,0 +1,50 @@
+// A whole run of the program with its script, and the screens it waited on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key.h"
+#include "support/program_run.h"
+
+namespace zorix::testing {
+
+inline constexpr Key enter_key = Key::character(13);
+inline Key ctrl(char letter) {
+    return Key::character(static_cast<std::uint8_t>(letter - 'A' + 1));
+}
+
+class Session {
+  public:
+    ProgramRun run;
+
+    // Each adds one arrival of keys to the script and returns its number (from 0).
+    std::size_t press(Key key) { return keys({key}); }
+    std::size_t keys(const std::vector<Key>& keys);
+    std::size_t enter(std::string_view text); // text, then Enter
+
+    // The screen when the program waited for arrival `number`.
+    const Frame& screen_at(std::size_t number) const;
+
+    // Script pieces. Each returns the number of its first arrival.
+    std::size_t title_key() { return press(Key::character(' ')); }
+    // A label job answered with default answers: its menu answer, copies, lines, confirmation, "C".
+    std::size_t text_label_job(std::string_view menu_answer, std::string_view copies,
+                               const std::vector<std::string>& lines);
+    // The envelope job from its menu answer to "C".
+    std::size_t envelope_job(const std::vector<std::string>& entries,
+                             std::string_view menu_answer = "4");
+
+    int run_program() { return run.run_program(); }
+    const std::string& printed() const { return run.port.bytes; }
+
+  private:
+    std::vector<std::size_t> first_key_; // of each arrival
+    std::size_t key_count_ = 0;
+};
+
+// The bytes of printer lines: each text followed by CR LF.
+std::string printer_lines(const std::vector<std::string>& texts);
+
+} // namespace zorix::testing
