@@ -111,7 +111,8 @@ std::optional<ErrorCode> DevicePrinterPort::fail_open(ErrorCode code) {
 }
 
 std::optional<ErrorCode> DevicePrinterPort::write_byte(std::uint8_t byte) {
-    const auto deadline = calls_.now() + write_limit_;
+    // The clock is read only once the printer is busy, so a byte taken at once costs one write().
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     bool device_said_ready = false;
     for (;;) {
         const ssize_t written = calls_.write(fd_, &byte, 1);
@@ -119,7 +120,9 @@ std::optional<ErrorCode> DevicePrinterPort::write_byte(std::uint8_t byte) {
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return write_condition(errno);
         // The printer is busy: wait for it, up to the limit.
-        const auto left = deadline - calls_.now();
+        const auto now = calls_.now();
+        if (!deadline) deadline = now + write_limit_;
+        const auto left = *deadline - now;
         if (left <= left.zero()) return status_condition().value_or(ErrorCode::DeviceTimeout);
         device_said_ready = wait_for_device(left, device_said_ready);
     }
