@@ -1,0 +1,170 @@
+// Printing through CUPS: the port against a private cupsd with a capturing backend,
+// and the whole program printing through it.
+#include <cups/cups.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/program_end.h"
+#include "console/text_console.h"
+#include "flow/program_flow.h"
+#include "platform/cups_printer_port.h"
+#include "printer/printer_channel.h"
+#include "private_cups_server.h"
+#include "support/scripted_terminal.h"
+
+namespace zorix::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// The whole program with a CUPS queue as its printer, as main puts it together.
+struct CupsProgramRun {
+    ScriptedTerminal terminal;
+    std::unique_ptr<PrinterPort> port;
+    TextConsole console{terminal};
+    PrinterChannel printer{*port, console};
+    int status = -1;
+    std::string message;
+
+    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {
+        console.set_before_wait([this] { printer.flush(); });
+    }
+
+    int run() {
+        try {
+            run_program(console, printer);
+            console.end_program();
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+            message = end.message;
+        }
+        printer.close();
+        return status;
+    }
+};
+
+const std::string printer_test_label = "\x1bW1\r\n"
+                                       "Line 1 TEST - ZORIX 4.07\r\n"
+                                       "        Line 2\r\n"
+                                       "123456789012345678901234\r\n"
+                                       "                 -Thanks\r\n"
+                                       "\r\n"
+                                       "\r\n"
+                                       "\x1bW0\r\n";
+
+class CupsPrinting : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::string reason = server.start(); !reason.empty())
+            GTEST_SKIP() << "No private CUPS server for this test: " << reason;
+        ASSERT_TRUE(server.add_queue("labels"));
+        ASSERT_TRUE(server.add_queue("rejecting"));
+        ASSERT_TRUE(server.reject_jobs("rejecting"));
+        ASSERT_TRUE(server.add_queue("locked", "locked"));
+    }
+
+    PrivateCupsServer server;
+};
+
+TEST_F(CupsPrinting, EachLabelJobArrivesAsOneRawJobByteForByte) {
+    CupsProgramRun run("labels");
+    // The label's lines hold bytes a text filter would change: code page 437 letters,
+    // a graphics character, a control character typed as Ctrl+A, trailing blanks.
+    const std::vector<std::string> lines = {"Caf\x82 M\xFCller",
+                                            "\xDB\xB1 box",
+                                            "\x01smile",
+                                            "trailing   ",
+                                            "",
+                                            "line 6",
+                                            "line 7",
+                                            "line 8"};
+    run.terminal.type("x").enter("0").enter("C"); // printer test
+    run.terminal.enter("1").enter("1");           // standard labels, one copy
+    for (const auto& line : lines)
+        run.terminal.enter(line);
+    run.terminal.enter("").enter("c").enter("N");
+
+    EXPECT_EQ(run.run(), exit_status::normal) << run.message;
+
+    std::string standard_label;
+    for (const auto& line : lines)
+        standard_label += line + "\r\n";
+    standard_label += "\r\n\r\n";
+    EXPECT_THAT(server.jobs(), ElementsAre(printer_test_label, standard_label));
+}
+
+struct RefusedQueue {
+    const char* queue;
+    ErrorCode code;
+};
+
+TEST_F(CupsPrinting, RefusedQueueEndsTheProgramWithItsReportAndPrintsNothing) {
+    for (const auto& [queue, code] : {RefusedQueue{"nosuch", ErrorCode::DeviceUnavailable},
+                                      RefusedQueue{"rejecting", ErrorCode::PermissionDenied},
+                                      RefusedQueue{"locked", ErrorCode::PermissionDenied}}) {
+        SCOPED_TRACE(queue);
+        CupsProgramRun run(queue);
+        run.terminal.type("x").enter("0").enter("C").type("x");
+
+        EXPECT_EQ(run.run(), static_cast<int>(code));
+        EXPECT_THAT(run.message,
+                    HasSubstr(std::string(error_message(code)) + " in module ZORIX407"));
+    }
+    EXPECT_THAT(server.jobs(), IsEmpty());
+}
+
+TEST_F(CupsPrinting, QueueThatStopsAcceptingIsReportedAtTheNextSubmission) {
+    auto port = make_cups_printer_port("labels");
+    ASSERT_EQ(port->open(), std::nullopt);
+    port->write_byte('A');
+    ASSERT_TRUE(server.reject_jobs("labels"));
+
+    EXPECT_EQ(port->flush(), ErrorCode::PermissionDenied);
+    // The failed job is dropped, not offered again by the report's own key wait.
+    EXPECT_EQ(port->flush(), std::nullopt);
+    EXPECT_THAT(server.jobs(), IsEmpty());
+}
+
+TEST_F(CupsPrinting, CloseSubmitsWhatIsLeftAndAnEmptyFlushSubmitsNothing) {
+    auto port = make_cups_printer_port("labels");
+    ASSERT_EQ(port->open(), std::nullopt);
+    EXPECT_EQ(port->flush(), std::nullopt);
+    for (char byte : std::string("left\r\n"))
+        port->write_byte(byte);
+    port->close();
+
+    EXPECT_THAT(server.jobs(), ElementsAre("left\r\n"));
+}
+
+TEST_F(CupsPrinting, CloseThatCannotSubmitSaysSoOnStandardError) {
+    auto port = make_cups_printer_port("labels");
+    ASSERT_EQ(port->open(), std::nullopt);
+    for (char byte : std::string("lost"))
+        port->write_byte(byte);
+    ASSERT_TRUE(server.reject_jobs("labels"));
+
+    ::testing::internal::CaptureStderr();
+    port->close();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_THAT(said, HasSubstr("4 bytes for CUPS queue \"labels\" were not printed"));
+    EXPECT_THAT(said, HasSubstr("Permission denied"));
+    EXPECT_THAT(server.jobs(), IsEmpty());
+}
+
+TEST(CupsPrintingWithoutServer, UnreachableServerIsDeviceUnavailableAtOpen) {
+    const char* nowhere = "/tmp/zorix-no-cups-server-here.sock";
+    ::setenv("CUPS_SERVER", nowhere, 1);
+    cupsSetServer(nowhere);
+    EXPECT_EQ(make_cups_printer_port("labels")->open(), ErrorCode::DeviceUnavailable);
+}
+
+} // namespace
+} // namespace zorix::testing

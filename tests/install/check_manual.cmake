@@ -1,0 +1,23 @@
+# Renders the manual page with man and with groff, all warnings on; any warning fails.
+find_program(MAN man)
+find_program(GROFF groff)
+if(NOT MAN AND NOT GROFF)
+  message("SKIPPED: neither man nor groff is installed (man-db, groff-base)")
+  return()
+endif()
+
+set(checks)
+if(MAN)
+  list(APPEND checks "${MAN}|--warnings|-l|${MANUAL}")
+endif()
+if(GROFF)
+  list(APPEND checks "${GROFF}|-ww|-man|-z|${MANUAL}")
+endif()
+foreach(check IN LISTS checks)
+  string(REPLACE "|" ";" command "${check}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 MANPAGER=cat PAGER=cat ${command}
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE warnings)
+  if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "${command} (${result}):\n${warnings}")
+  endif()
+endforeach()
