@@ -30,15 +30,19 @@ std::string frame_bottom(const LabelModeLayout& layout) {
     return stock_row(box_row(bottom_left, horizontal, layout.inner_width(), bottom_right));
 }
 
-// The picture repeats gap, top, one side row per line, bottom. Returns the line a
-// row carries (from 0), or -1 for a row without a line.
+// The picture repeats, from row 1: a gap, a top, one side row per line, a bottom.
+int place_in_picture(const LabelModeLayout& layout, int row) {
+    return (row - 1) % (layout.line_count + 3);
+}
+
+// The line a side row carries (from 0), or -1 for a row without a line.
 int line_of_row(const LabelModeLayout& layout, int row) {
-    const int place = (row - 1) % (layout.line_count + 3);
+    const int place = place_in_picture(layout, row);
     return place >= 2 && place < layout.line_count + 2 ? place - 2 : -1;
 }
 
 std::string picture_row(const LabelModeLayout& layout, int row) {
-    const int place = (row - 1) % (layout.line_count + 3);
+    const int place = place_in_picture(layout, row);
     if (place == 0) return frame_gap(layout);
     if (place == 1) return frame_top(layout);
     if (place == layout.line_count + 2) return frame_bottom(layout);
