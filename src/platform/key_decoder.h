@@ -2,6 +2,7 @@
 // cursor and editing keys with modifiers, Alt+key, UTF-8 to code page 437.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ struct DecodedInput {
     int beeps = 0; // typed characters that code page 437 lacks
 };
 
+// Pure: no system calls and no clock. The terminal calls timeout() when about 50 ms pass
+// without a byte while incomplete() holds.
 class KeyDecoder {
   public:
     // Decodes the bytes read; a sequence split across reads is kept for the next call.
@@ -25,7 +28,12 @@ class KeyDecoder {
     DecodedInput timeout();
 
   private:
+    DecodedInput decode(bool at_end);
+    std::size_t decode_one(std::size_t at, bool at_end, DecodedInput& out);
+    std::size_t decode_escape(std::size_t at, bool at_end, DecodedInput& out);
+
     std::string held_;
+    bool discarding_ = false; // inside an overlong sequence, dropped up to its final byte
 };
 
 } // namespace zorix

@@ -1,0 +1,90 @@
+#include "platform/cp437.h"
+
+#include <array>
+
+namespace zorix {
+
+namespace {
+
+// The Unicode character shown for each code. 0, 32 and 255 (a no-break space) are shown as a
+// plain blank: they look the same, and a blank is one byte.
+constexpr std::array<char32_t, 256> unicode_of = [] {
+    std::array<char32_t, 256> table{};
+    constexpr char32_t low[32] = {
+        U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+        U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+        U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+        U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
+    constexpr char32_t high[128] = {
+        U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+        U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+        U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+        U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+        U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+        U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+        U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+        U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+        U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+        U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+        U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+        U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+        U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+        U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+        U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+        U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' '};
+    for (int code = 0; code < 32; ++code)
+        table[code] = low[code];
+    for (int code = 32; code < 127; ++code)
+        table[code] = static_cast<char32_t>(code);
+    table[127] = U'\u2302';
+    for (int code = 128; code < 256; ++code)
+        table[code] = high[code - 128];
+    return table;
+}();
+
+struct Utf8 {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
+};
+
+constexpr Utf8 utf8_of(char32_t c) {
+    Utf8 out;
+    auto put = [&out](unsigned value) { out.bytes[out.size++] = static_cast<char>(value); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+constexpr std::array<Utf8, 256> glyphs = [] {
+    std::array<Utf8, 256> table{};
+    for (int code = 0; code < 256; ++code)
+        table[code] = utf8_of(unicode_of[code]);
+    return table;
+}();
+
+} // namespace
+
+std::string_view cp437_glyph(std::uint8_t code) {
+    return {glyphs[code].bytes.data(), glyphs[code].size};
+}
+
+std::optional<std::uint8_t> cp437_code(char32_t character) {
+    // ASCII is itself. The PC graphics of 1-31 and 127 stay display-only: typed back they
+    // would act as control keys (♪ as Enter, ← as Esc, § as Ctrl+U).
+    if (character < 0x80) return static_cast<std::uint8_t>(character);
+    if (character == U'\u00A0') return 255;
+    for (int code = 128; code < 255; ++code) {
+        if (unicode_of[code] == character) return static_cast<std::uint8_t>(code);
+    }
+    return std::nullopt;
+}
+
+} // namespace zorix

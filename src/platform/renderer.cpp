@@ -1,0 +1,434 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace zorix {
+
+namespace {
+
+// PC colour numbers 0-7 as ANSI colour numbers (PC 1 blue is ANSI 4, PC 4 red is ANSI 1).
+constexpr std::array<int, 8> ansi_of = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Rgb {
+    int red, green, blue;
+};
+constexpr std::array<Rgb, 16> vga_palette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+constexpr std::string_view csi = "\x1b[";
+
+void append_number(std::string& out, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+int decimal_length(int value) {
+    return value < 10 ? 1 : value < 100 ? 2 : 3;
+}
+
+// A PC colour 0-15 as the parameters of SGR.
+void append_colour(std::string& out, int colour, bool background, bool truecolor) {
+    if (truecolor) {
+        const Rgb& rgb = vga_palette[colour];
+        out += background ? "48;2;" : "38;2;";
+        append_number(out, rgb.red);
+        out += ';';
+        append_number(out, rgb.green);
+        out += ';';
+        append_number(out, rgb.blue);
+    } else {
+        const int base = colour < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
+        append_number(out, base + ansi_of[colour % 8]);
+    }
+}
+
+int foreground_of(std::uint8_t attribute) {
+    return attribute & 0x0F;
+}
+int background_of(std::uint8_t attribute) {
+    return (attribute >> 4) & 0x07;
+}
+bool blinks(std::uint8_t attribute) {
+    return (attribute & 0x80) != 0;
+}
+
+bool is_blank(std::uint8_t glyph) {
+    return cp437_glyph(glyph) == " ";
+}
+
+// Erasing gives blank cells in the current colours that do not blink.
+bool erasable(const ScreenCell& cell) {
+    return is_blank(cell.glyph) && !blinks(cell.attribute);
+}
+
+// The length of a cursor sequence with the count n, which is left out when it is 1.
+int counted_length(int n) {
+    return n == 1 ? 3 : 3 + decimal_length(n);
+}
+
+void append_counted(std::string& out, int n, char final) {
+    out += csi;
+    if (n != 1) append_number(out, n);
+    out += final;
+}
+
+// Writes one frame's changes, keeping track of the terminal's cursor and pen.
+class Painter {
+  public:
+    Painter(const Display& display, const Frame& next, bool full)
+        : next_(next), rows_(display.rows), columns_(display.columns),
+          top_((display.rows - screen_rows) / 2), left_((display.columns - screen_columns) / 2),
+          truecolor_(display.truecolor) {
+        if (!full) {
+            pen_ = display.colours;
+            const Frame& shown = *display.frame;
+            row_ = top_ + std::clamp(shown.cursor_row, 1, screen_rows);
+            column_ = left_ + std::clamp(shown.cursor_column, 1, screen_columns);
+            cursor_known_ = true;
+        }
+    }
+
+    std::string take() { return std::move(out_); }
+    std::optional<std::uint8_t> pen() const { return pen_; }
+
+    void clear_all() {
+        set_border_pen();
+        out_ += csi;
+        out_ += "2J";
+    }
+
+    // Everything around the screen in the border colour.
+    void draw_surround() {
+        const int bottom = top_ + screen_rows;
+        const int right = left_ + screen_columns;
+        if (top_ == 0 && bottom == rows_ && left_ == 0 && right == columns_) return;
+        set_border_pen();
+        if (top_ > 0) erase_at(top_, columns_, "1J"); // from the top to here
+        if (bottom < rows_) erase_at(bottom + 1, 1, "J");
+        for (int row = top_ + 1; row <= bottom; ++row) {
+            if (left_ > 0) erase_at(row, left_, "1K");
+            if (right < columns_) erase_at(row, right + 1, "K");
+        }
+    }
+
+    // The changed cells of one screen row; `shown` is what the terminal shows, nothing when
+    // every cell is to be drawn.
+    void draw_row(int row, const Frame* shown) {
+        const auto dirty = [&](int column) {
+            return !shown || shown->at(row, column) != next_.at(row, column);
+        };
+        int column = 1;
+        while (column <= screen_columns) {
+            if (!dirty(column)) {
+                ++column;
+                continue;
+            }
+            const ScreenCell& cell = next_.at(row, column);
+            int last = column; // the last cell that this step draws
+            bool erase = false;
+            if (erasable(cell)) {
+                // A run of blanks in one colour: erased, or written as blanks.
+                int run_end = column;
+                while (run_end < screen_columns && erasable(next_.at(row, run_end + 1)) &&
+                       next_.at(row, run_end + 1).attribute == cell.attribute) {
+                    ++run_end;
+                }
+                last = column;
+                for (int k = column; k <= run_end; ++k) {
+                    if (dirty(k)) last = k;
+                }
+                int following = 0; // the next changed cell after the run
+                for (int k = last + 1; k <= screen_columns && following == 0; ++k) {
+                    if (dirty(k)) following = k;
+                }
+                const int count = last - column + 1;
+                const auto forward = [](int n) { return n == 0 ? 0 : counted_length(n); };
+                const int write_cost = count + (following ? forward(following - last - 1) : 0);
+                const bool to_row_end = run_end == screen_columns && left_ + run_end == columns_;
+                const int erase_cost =
+                    to_row_end
+                        ? 3
+                        : counted_length(count) + (following ? forward(following - column) : 0);
+                erase = erase_cost < write_cost;
+                if (erase) {
+                    move_to(top_ + row, left_ + column);
+                    set_pen(cell.attribute);
+                    if (to_row_end) {
+                        out_ += csi;
+                        out_ += 'K';
+                    } else {
+                        append_counted(out_, count, 'X');
+                    }
+                    column = last + 1;
+                    continue;
+                }
+            }
+            for (; column <= last; ++column)
+                put(row, column);
+        }
+    }
+
+    // The terminal's cursor to a cell of the screen.
+    void place_cursor(int row, int column) {
+        move_to(top_ + std::clamp(row, 1, screen_rows),
+                left_ + std::clamp(column, 1, screen_columns));
+    }
+
+  private:
+    void put(int row, int column) {
+        const ScreenCell& cell = next_.at(row, column);
+        move_to(top_ + row, left_ + column);
+        set_pen(cell.attribute);
+        out_ += cp437_glyph(cell.glyph);
+        // A glyph in the terminal's last column leaves the cursor waiting to wrap: only an
+        // absolute move is safe from there.
+        if (++column_ > columns_) cursor_known_ = false;
+    }
+
+    void erase_at(int row, int column, std::string_view erase) {
+        move_to(row, column);
+        out_ += csi;
+        out_ += erase;
+    }
+
+    void set_border_pen() {
+        out_ += csi;
+        out_ += "0;";
+        append_colour(out_, next_.border & 0x0F, true, truecolor_);
+        out_ += 'm';
+        pen_.reset(); // the border's pen is no cell attribute
+    }
+
+    void set_pen(std::uint8_t attribute) {
+        if (pen_ == attribute) return;
+        out_ += csi;
+        bool first = true;
+        const auto separate = [&] {
+            if (!first) out_ += ';';
+            first = false;
+        };
+        const bool known = pen_.has_value();
+        if (!known) {
+            out_ += '0';
+            first = false;
+        }
+        if (!known ? blinks(attribute) : blinks(attribute) != blinks(*pen_)) {
+            separate();
+            out_ += blinks(attribute) ? "5" : "25";
+        }
+        if (!known || foreground_of(attribute) != foreground_of(*pen_)) {
+            separate();
+            append_colour(out_, foreground_of(attribute), false, truecolor_);
+        }
+        if (!known || background_of(attribute) != background_of(*pen_)) {
+            separate();
+            append_colour(out_, background_of(attribute), true, truecolor_);
+        }
+        out_ += 'm';
+        pen_ = attribute;
+    }
+
+    // The shortest way to a terminal cell: absolute, relative, CR/LF/BS, or writing again
+    // the cells in between when they already have the pen's colours.
+    void move_to(int row, int column) {
+        if (cursor_known_ && row == row_ && column == column_) return;
+        std::string best = absolute(row, column);
+        const auto consider = [&best](std::string candidate) {
+            if (candidate.size() < best.size()) best = std::move(candidate);
+        };
+        if (cursor_known_) {
+            if (row == row_) {
+                consider(horizontal(column_, column, row));
+            } else {
+                std::string vertical;
+                append_counted(vertical, std::abs(row - row_), row < row_ ? 'A' : 'B');
+                consider(vertical + horizontal(column_, column, 0));
+                if (row == row_ + 1) consider("\r\n" + horizontal(1, column, 0));
+            }
+        }
+        out_ += best;
+        row_ = row;
+        column_ = column;
+        cursor_known_ = true;
+    }
+
+    static std::string absolute(int row, int column) {
+        std::string out(csi);
+        if (row != 1 || column != 1) append_number(out, row);
+        if (column != 1) {
+            out += ';';
+            append_number(out, column);
+        }
+        out += 'H';
+        return out;
+    }
+
+    // A move within one terminal row; `row` nonzero allows writing cells again on the way.
+    std::string horizontal(int from, int to, int row) {
+        std::string best;
+        if (to == from) return best;
+        if (to > from) {
+            append_counted(best, to - from, 'C');
+            if (row != 0) {
+                std::string again = rewrite(row, from, to);
+                if (!again.empty() && again.size() < best.size()) best = std::move(again);
+            }
+            return best;
+        }
+        append_counted(best, from - to, 'D');
+        if (from - to < static_cast<int>(best.size())) best.assign(from - to, '\b');
+        std::string from_start = "\r";
+        if (to > 1) append_counted(from_start, to - 1, 'C');
+        if (from_start.size() < best.size()) best = std::move(from_start);
+        return best;
+    }
+
+    // The glyphs of the screen cells in terminal columns from..to-1 of a terminal row, when
+    // all of them lie on the screen in the pen's colours; empty otherwise.
+    std::string rewrite(int terminal_row, int from, int to) const {
+        const int row = terminal_row - top_;
+        if (!pen_ || row < 1 || row > screen_rows || from - left_ < 1 ||
+            to - left_ > screen_columns + 1 || to - from > 4) {
+            return {};
+        }
+        std::string glyphs;
+        for (int column = from - left_; column < to - left_; ++column) {
+            const ScreenCell& cell = next_.at(row, column);
+            if (cell.attribute != *pen_) return {};
+            glyphs += cp437_glyph(cell.glyph);
+        }
+        return glyphs;
+    }
+
+    const Frame& next_;
+    const int rows_, columns_;
+    const int top_, left_; // the screen's offset in the terminal
+    const bool truecolor_;
+    std::string out_;
+    std::optional<std::uint8_t> pen_;
+    int row_ = 0, column_ = 0; // the terminal's cursor, 1-based, when cursor_known_
+    bool cursor_known_ = false;
+};
+
+// DECTCEM and DECSCUSR for a change of the cursor; `shown` nothing when unknown.
+void append_cursor_shape(std::string& out, std::optional<CursorShape> shown, CursorShape next) {
+    if (shown == next) return;
+    if (next == CursorShape::Hidden) {
+        out += "\x1b[?25l";
+        return;
+    }
+    out += next == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
+    if (!shown || *shown == CursorShape::Hidden) out += "\x1b[?25h";
+}
+
+// Greedy word wrap into lines of at most `width` characters; longer words are cut.
+std::vector<std::string> wrap(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    const auto limit = static_cast<std::size_t>(width);
+    while (at < text.size()) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        std::string_view word = text.substr(at, space - at);
+        at = space + 1;
+        while (!word.empty()) {
+            if (!line.empty() && line.size() + 1 + word.size() > limit) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            const std::size_t part = std::min(word.size(), limit - line.size());
+            line += word.substr(0, part);
+            word.remove_prefix(part);
+            if (!word.empty()) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+} // namespace
+
+std::string render(Display& display, const Frame& next) {
+    if (display.rows < screen_rows || display.columns < screen_columns) {
+        return render_too_small(display);
+    }
+    const bool full = !display.frame || display.drawn_rows != display.rows ||
+                      display.drawn_columns != display.columns;
+    const Frame* shown = full ? nullptr : &*display.frame;
+
+    Painter painter(display, next, full);
+    if (full) {
+        painter.clear_all();
+    } else if (shown->border != next.border) {
+        painter.draw_surround();
+    }
+    for (int row = 1; row <= screen_rows; ++row)
+        painter.draw_row(row, shown);
+    painter.place_cursor(next.cursor_row, next.cursor_column);
+
+    std::string out = painter.take();
+    append_cursor_shape(out, shown ? std::optional(shown->cursor_shape) : std::nullopt,
+                        next.cursor_shape);
+    display.frame = next;
+    display.colours = painter.pen();
+    display.drawn_rows = display.rows;
+    display.drawn_columns = display.columns;
+    return out;
+}
+
+std::string render_too_small(Display& display) {
+    std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+    display.frame.reset();
+    display.colours.reset();
+    if (display.rows < 1 || display.columns < 1) return out;
+
+    std::string notice = "ZORIX needs a terminal of at least 80 columns and 25 rows (this one is ";
+    append_number(notice, display.columns);
+    notice += 'x';
+    append_number(notice, display.rows);
+    notice += "). Please enlarge the window.";
+    std::vector<std::string> lines = wrap(notice, std::min(display.columns, 60));
+    if (static_cast<int>(lines.size()) > display.rows) lines.resize(display.rows);
+
+    const int top = (display.rows - static_cast<int>(lines.size())) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int column = (display.columns - static_cast<int>(lines[i].size())) / 2 + 1;
+        out += csi;
+        append_number(out, top + static_cast<int>(i) + 1);
+        out += ';';
+        append_number(out, column);
+        out += 'H';
+        out += lines[i];
+    }
+    return out;
+}
+
+} // namespace zorix
