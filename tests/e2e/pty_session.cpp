@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -257,6 +258,14 @@ bool PtySession::wait_for_text(int row, int column, std::string_view utf8, Deadl
     return wait_until([&] { return text(row, column, length) == utf8; }, deadline);
 }
 
+bool PtySession::screen_contains(std::string_view utf8) const {
+    return screen_dump().find(utf8) != std::string::npos;
+}
+
+bool PtySession::wait_for_screen_text(std::string_view utf8, Deadline deadline) {
+    return wait_until([&] { return screen_contains(utf8); }, deadline);
+}
+
 bool PtySession::wait_for_quiet(Deadline quiet, Deadline deadline) {
     const auto end = Clock::now() + deadline;
     auto last = Clock::now();
@@ -346,6 +355,24 @@ std::optional<ExitStatus> PtySession::wait_exit(Deadline deadline) {
     pump();
     drain_stderr();
     return status_;
+}
+
+std::optional<ExitStatus> PtySession::send_until_exit(std::string_view key, Deadline deadline) {
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end) {
+        if (!status_) send(key);
+        if (auto status = wait_exit(std::min<Deadline>(100ms, deadline))) return status;
+    }
+    return status_;
+}
+
+char PtySession::process_state() const {
+    if (status_) return 0;
+    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')'); // the name may hold blanks and parentheses
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
 }
 
 termios PtySession::current_termios() const {

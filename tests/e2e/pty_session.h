@@ -61,6 +61,10 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// Cursor shapes as libvterm reports them.
+inline constexpr int cursor_block = 1;
+inline constexpr int cursor_underline = 2;
+
 struct ExitStatus {
     bool exited = false; // false: ended by a signal
     int code = -1;       // the exit status, or the signal number
@@ -95,6 +99,9 @@ class PtySession {
     // The program's screen shows `utf8` from (row, column).
     bool wait_for_text(int row, int column, std::string_view utf8,
                        Deadline deadline = default_deadline);
+    // The terminal shows `utf8` anywhere.
+    bool screen_contains(std::string_view utf8) const;
+    bool wait_for_screen_text(std::string_view utf8, Deadline deadline = default_deadline);
     // No output for `quiet`; true when that happened before the deadline.
     bool wait_for_quiet(Deadline quiet, Deadline deadline = default_deadline);
     // Reads whatever has arrived now, without waiting.
@@ -131,6 +138,12 @@ class PtySession {
 
     // Waits for the child to end, reading its output meanwhile; nothing at the deadline.
     std::optional<ExitStatus> wait_exit(Deadline deadline = default_deadline);
+    // Sends `key` again and again (every 100 ms) until the child ends: for a program that
+    // throws away what was typed before it waits for a key.
+    std::optional<ExitStatus> send_until_exit(std::string_view key,
+                                              Deadline deadline = default_deadline);
+    // The child's state letter from /proc (R, S, T for stopped, ...); 0 when gone.
+    char process_state() const;
     // The terminal settings as the program found them, and as they are now.
     const termios& initial_termios() const { return initial_termios_; }
     termios current_termios() const;
