@@ -1,0 +1,137 @@
+// The built zorix printing for real: a pseudo-terminal as the printer receives the
+// printer test's bytes, and printers that fail end the program with their report.
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+
+namespace zorix::e2e {
+namespace {
+
+constexpr std::string_view printer_test_bytes = "\x1bW1\r\n"
+                                                "Line 1 TEST - ZORIX 4.07\r\n"
+                                                "        Line 2\r\n"
+                                                "123456789012345678901234\r\n"
+                                                "                 -Thanks\r\n"
+                                                "\r\n"
+                                                "\r\n"
+                                                "\x1bW0\r\n";
+
+SessionOptions with_printer(const std::string& device) {
+    SessionOptions options;
+    options.environment = {"ZORIX_LPT1=" + device};
+    return options;
+}
+
+// From the title screen through the menu's answer "0" to the printer-ready question,
+// answered with "C".
+void start_printer_test(PtySession& session) {
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
+        << session.screen_dump();
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
+        << session.screen_dump();
+    session.send("0");
+    session.send(keys::enter);
+    ASSERT_TRUE(session.wait_for_text(13, 32, "PRESS 'C' TO START")) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text(5, 12, "T H I S    I S    A    P R I N T E R"));
+    session.send("C");
+    session.send(keys::enter);
+}
+
+TEST(PrinterEndToEnd, PseudoTerminalPrinterReceivesExactlyThePrinterTest) {
+    PrinterPty printer;
+    PtySession session(with_printer(printer.path()));
+    start_printer_test(session);
+    ASSERT_TRUE(
+        session.wait_until([&] { return printer.bytes().size() >= printer_test_bytes.size(); }));
+    // The menu comes straight back, without the closing question.
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
+        << session.screen_dump();
+    // Raw mode on the printer: nothing translated, nothing added.
+    EXPECT_EQ(printer.bytes(), printer_test_bytes);
+    EXPECT_EQ(printer.current_termios().c_oflag & OPOST, 0u);
+
+    session.signal(SIGTERM);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGTERM);
+}
+
+// The device each failing case prints to; a regular file is made for the test.
+struct FailingPrinter {
+    const char* name;
+    const char* device; // empty: a regular file
+    const char* message;
+    int code;
+};
+
+class FailingPrinterEndToEnd : public ::testing::TestWithParam<FailingPrinter> {};
+
+TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
+    const FailingPrinter& printer = GetParam();
+    const std::string file_content = "a file that is not a printer\n";
+    char file_path[] = "/tmp/zorix-e2e-printer-XXXXXX";
+    std::string device = printer.device;
+    if (device.empty()) {
+        const int fd = mkstemp(file_path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, file_content.data(), file_content.size()),
+                  ssize_t(file_content.size()));
+        close(fd);
+        device = file_path;
+    }
+
+    PtySession session(with_printer(device));
+    start_printer_test(session);
+    // The answer was typed on row 16, so the report starts on row 18, and the closing
+    // prompt stands on row 20 after the row passed over.
+    const std::string report_start =
+        std::string(printer.message) + " in module ZORIX407 at address ";
+    ASSERT_TRUE(session.wait_for_text(20, 1, "Hit any key to return to system"))
+        << session.screen_dump();
+    const std::string report = session.text(18, 1, int(report_start.size()) + 9);
+    EXPECT_TRUE(std::regex_match(report, std::regex(report_start + "[0-9A-F]{4}:[0-9A-F]{4}")))
+        << session.screen_dump();
+    EXPECT_EQ(session.text(18, int(report.size()) + 1, 80 - int(report.size())),
+              std::string(80 - report.size(), ' '));
+    EXPECT_EQ(session.row_text(19), std::string(80, ' '));
+
+    // Keys typed during the closing pause are thrown away: type until one is taken.
+    std::optional<ExitStatus> status;
+    for (int tries = 0; tries < 50 && !status; ++tries) {
+        session.send("x");
+        status = session.wait_exit(200ms);
+    }
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, printer.code);
+    EXPECT_EQ(session.stderr_text(), report + "\n");
+
+    if (std::string(printer.device).empty()) {
+        std::ifstream file(file_path, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        EXPECT_EQ(content.str(), file_content);
+        unlink(file_path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, FailingPrinterEndToEnd,
+    ::testing::Values(FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27},
+                      FailingPrinter{"MissingPath", "/nonexistent/zorix-printer",
+                                     "Device unavailable", 68},
+                      FailingPrinter{"RegularFile", "", "Device unavailable", 68}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zorix::e2e
