@@ -1,0 +1,70 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zorix {
+namespace {
+
+// The one code point of a UTF-8 string, or -1 when it is not exactly one valid character.
+long single_code_point(std::string_view utf8) {
+    if (utf8.empty()) return -1;
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (utf8.size() != length) return -1;
+    long value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[i]);
+        if ((next & 0xC0) != 0x80) return -1;
+        value = (value << 6) | (next & 0x3F);
+    }
+    return value;
+}
+
+TEST(Cp437, GlyphsOfSampleCodes) {
+    const struct {
+        int code;
+        const char* glyph;
+    } cases[] = {
+        {0, " "},   {1, "☺"},   {2, "☻"},   {3, "♥"},   {7, "•"},   {8, "◘"},   {10, "◙"},
+        {13, "♪"},  {20, "¶"},  {21, "§"},  {27, "←"},  {31, "▼"},  {32, " "},  {65, "A"},
+        {126, "~"}, {127, "⌂"}, {128, "Ç"}, {130, "é"}, {156, "£"}, {158, "₧"}, {176, "░"},
+        {179, "│"}, {186, "║"}, {201, "╔"}, {205, "═"}, {218, "┌"}, {219, "█"}, {223, "▀"},
+        {224, "α"}, {225, "ß"}, {236, "∞"}, {254, "■"}, {255, " "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp437_glyph(static_cast<std::uint8_t>(c.code)), c.glyph) << "code " << c.code;
+    }
+}
+
+TEST(Cp437, EveryGlyphIsOnePrintableCharacter) {
+    for (int code = 0; code < 256; ++code) {
+        const std::string_view glyph = cp437_glyph(static_cast<std::uint8_t>(code));
+        const long point = single_code_point(glyph);
+        EXPECT_GE(point, 32) << "code " << code;
+        EXPECT_NE(point, 127) << "code " << code;
+        EXPECT_FALSE(point >= 0x80 && point < 0xA0) << "C1 control for code " << code;
+    }
+}
+
+TEST(Cp437, TypedCharactersComeBackAsTheirCodes) {
+    for (int code = 32; code < 255; ++code) {
+        if (code == 127) continue;
+        const auto point =
+            static_cast<char32_t>(single_code_point(cp437_glyph(static_cast<std::uint8_t>(code))));
+        EXPECT_EQ(cp437_code(point), code) << "code " << code;
+    }
+    EXPECT_EQ(cp437_code(U'\u00A0'), 255);
+    EXPECT_EQ(cp437_code(U'\x7F'), 127);
+}
+
+TEST(Cp437, CharactersWithoutACode) {
+    // The PC graphics of the control codes are shown only: typed, they would act as keys.
+    for (char32_t character : {U'☺', U'♪', U'←', U'§', U'¶', U'⌂', U'€', U'\U0001F600', U'ő'}) {
+        EXPECT_EQ(cp437_code(character), std::nullopt) << static_cast<long>(character);
+    }
+}
+
+} // namespace
+} // namespace zorix
