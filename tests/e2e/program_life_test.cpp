@@ -1,0 +1,157 @@
+// The program's life in a terminal: how it starts, and every way it ends, each leaving
+// the terminal as it was found.
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "e2e/expected_screen.h"
+#include "e2e/pty_session.h"
+
+namespace zorix::e2e {
+namespace {
+
+using namespace std::string_literals;
+
+// The terminal as the program found it: settings, the main screen, the cursor shown in
+// the terminal's own shape.
+void expect_terminal_given_back(const PtySession& session) {
+    EXPECT_TRUE(session.termios_restored());
+    EXPECT_FALSE(session.alternate_screen());
+    EXPECT_TRUE(session.cursor_visible());
+    EXPECT_EQ(session.cursor_shape(), cursor_block);
+}
+
+void expect_exit(const std::optional<ExitStatus>& status, int code) {
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
+    EXPECT_EQ(status->code, code);
+}
+
+TEST(ProgramLife, BreakFromCtrlCOrSigintShowsBreakAndTheClosingSequence) {
+    for (bool by_signal : {false, true}) {
+        SCOPED_TRACE(by_signal ? "SIGINT" : "Ctrl+C");
+        PtySession session;
+        ASSERT_TRUE(reach_menu(session));
+        session.send("ab");
+        ASSERT_TRUE(session.wait_for_text(20, 38, "ab"));
+        if (by_signal)
+            session.signal(SIGINT);
+        else
+            session.send(keys::ctrl_c);
+        ASSERT_TRUE(session.wait_for_text(20, 40, "*Break*")) << session.screen_dump();
+        EXPECT_TRUE(session.wait_for_text(21, 1, "Hit any key to return to system"));
+        EXPECT_FALSE(session.termios_restored());
+
+        expect_exit(session.send_until_exit("x"), 130);
+        expect_terminal_given_back(session);
+        EXPECT_EQ(session.stderr_text(), "*Break*\n");
+    }
+}
+
+TEST(ProgramLife, TerminatingSignalsEndAtOnceWith128PlusTheSignal) {
+    for (int number : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(number));
+        PtySession session;
+        ASSERT_TRUE(reach_menu(session));
+        session.signal(number);
+        expect_exit(session.wait_exit(), 128 + number);
+        expect_terminal_given_back(session);
+        EXPECT_EQ(session.stderr_text(), "");
+    }
+}
+
+TEST(ProgramLife, ClosedTerminalCountsAsAHangup) {
+    for (bool at_title : {true, false}) {
+        SCOPED_TRACE(at_title ? "title wait" : "menu entry");
+        PtySession session;
+        ASSERT_TRUE(at_title ? reach_title(session) : reach_menu(session));
+        session.hang_up();
+        expect_exit(session.wait_exit(), 129);
+    }
+}
+
+TEST(ProgramLife, StopFromOutsideGivesTheTerminalBackAndContinueRedraws) {
+    PtySession session;
+    ASSERT_TRUE(reach_menu(session));
+    session.send("ab");
+    ASSERT_TRUE(session.wait_for_text(20, 38, "ab"));
+
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until([&] { return session.process_state() == 'T'; }));
+    session.pump();
+    expect_terminal_given_back(session);
+
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.wait_until([&] {
+        return session.alternate_screen() && session.text(20, 37, 3) == "[ab" &&
+               session.screen_contains("PRESS THE APPROPRIATE NUMBER KEY");
+    })) << session.screen_dump();
+    EXPECT_FALSE(session.termios_restored());
+    session.send("c");
+    EXPECT_TRUE(session.wait_for_text(20, 38, "abc"));
+}
+
+TEST(ProgramLife, NormalEndGivesTheTerminalBackWithStatusZero) {
+    PrinterPty printer;
+    SessionOptions options;
+    options.environment = {printer.setting()};
+    PtySession session(options);
+    ASSERT_TRUE(reach_menu(session));
+    // Compressed labels, no copies: the shortest job to the closing question.
+    session.send("3\r");
+    ASSERT_TRUE(session.wait_for_screen_text("HOW MANY COPIES WOULD YOU LIKE?"));
+    session.send("0\r"s + std::string(8, '\r'));
+    ASSERT_TRUE(session.wait_for_screen_text("IS THIS OK?")) << session.screen_dump();
+    session.send("\r");
+    ASSERT_TRUE(session.wait_for_screen_text("PRESS 'C' TO START")) << session.screen_dump();
+    session.send("c\r");
+    ASSERT_TRUE(session.wait_for_text(10, 20, "WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
+        << session.screen_dump();
+    session.send("n\r");
+    ASSERT_TRUE(session.wait_for_screen_text("T H A N K S"));
+
+    expect_exit(session.wait_exit(), 0);
+    expect_terminal_given_back(session);
+    EXPECT_EQ(session.stderr_text(), "");
+}
+
+TEST(ProgramLife, FatalErrorReportIsRepeatedOnStandardError) {
+    SessionOptions options;
+    options.environment = {"ZORIX_LPT1=/nonexistent/lp0"};
+    PtySession session(options);
+    ASSERT_TRUE(reach_menu(session));
+    session.send("0\r");
+    ASSERT_TRUE(session.wait_for_screen_text("PRESS 'C' TO START")) << session.screen_dump();
+    session.send("c\r");
+    ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
+        << session.screen_dump();
+
+    expect_exit(session.send_until_exit("x"), 68);
+    expect_terminal_given_back(session);
+    EXPECT_EQ(session.stderr_text().rfind("Device unavailable in module ZORIX407 at address ", 0),
+              0u)
+        << session.stderr_text();
+}
+
+TEST(ProgramLife, StartIsRefusedWithoutAUsableTerminal) {
+    struct Refusal {
+        const char* name;
+        std::string term;
+        bool stdin_from_null;
+    };
+    for (const Refusal& refusal :
+         {Refusal{"TERM=dumb", "dumb", false}, Refusal{"TERM unset", "", false},
+          Refusal{"standard input not a terminal", "xterm", true}}) {
+        SCOPED_TRACE(refusal.name);
+        SessionOptions options;
+        options.term = refusal.term;
+        options.stdin_from_null = refusal.stdin_from_null;
+        PtySession session(options);
+        expect_exit(session.wait_exit(), 1);
+        EXPECT_EQ(session.stderr_text(), "Error during run-time initialization\n");
+        EXPECT_EQ(session.output(), "") << "the terminal was touched";
+        EXPECT_TRUE(session.termios_restored());
+    }
+}
+
+} // namespace
+} // namespace zorix::e2e
