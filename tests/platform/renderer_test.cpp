@@ -1,0 +1,573 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace zorix {
+namespace {
+
+// A small VT model: what a terminal shows after the renderer's bytes. It is strict: a byte
+// or sequence outside the renderer's subset, a wrap, a scroll, or anything but an absolute
+// move while the cursor waits to wrap in the last column is a problem.
+class Vt {
+  public:
+    struct Cell {
+        std::string glyph = "?"; // what no output has drawn
+        int foreground = -99, background = -99;
+        bool blink = false;
+    };
+    // Colours: ANSI 0-15, or truecolor as 0x1000000 + RGB; -1 the terminal's default.
+    static constexpr int rgb_flag = 0x1000000;
+
+    Vt(int rows, int columns) : rows_(rows), columns_(columns), cells_(rows * columns) {}
+
+    void apply(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0x1B) {
+                i = sequence(bytes, i);
+            } else if (byte == '\r' || byte == '\n' || byte == '\b') {
+                control(byte);
+                ++i;
+            } else if (byte < 32 || byte == 127) {
+                problem("control byte " + std::to_string(byte));
+                ++i;
+            } else {
+                const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+                text(bytes.substr(i, length));
+                i += length;
+            }
+        }
+    }
+
+    const Cell& at(int row, int column) const { return cells_[(row - 1) * columns_ + column - 1]; }
+    int row() const { return row_; }
+    int column() const { return column_; }
+    bool cursor_visible() const { return visible_; }
+    int cursor_style() const { return style_; }
+    const std::vector<std::string>& problems() const { return problems_; }
+
+  private:
+    Cell& cell(int row, int column) { return cells_[(row - 1) * columns_ + column - 1]; }
+    void problem(const std::string& what) { problems_.push_back(what); }
+    void not_pending(const char* what) {
+        if (pending_) problem(std::string(what) + " while waiting to wrap");
+        pending_ = false;
+    }
+
+    void text(std::string_view glyph) {
+        if (pending_) problem("wrapped at the end of a row");
+        Cell& c = cell(row_, column_);
+        c.glyph = std::string(glyph);
+        c.foreground = foreground_;
+        c.background = background_;
+        c.blink = blink_;
+        if (column_ == columns_) {
+            pending_ = true;
+        } else {
+            ++column_;
+        }
+    }
+
+    void control(unsigned char byte) {
+        not_pending("a control character");
+        if (byte == '\r') column_ = 1;
+        if (byte == '\b' && column_ > 1) --column_;
+        if (byte == '\n' && ++row_ > rows_) {
+            problem("scrolled");
+            row_ = rows_;
+        }
+    }
+
+    void erase(int row, int from, int to) {
+        for (int column = from; column <= to; ++column) {
+            cell(row, column) = {" ", foreground_, background_, false};
+        }
+    }
+
+    std::size_t sequence(std::string_view bytes, std::size_t at) {
+        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+            problem("ESC without CSI");
+            return at + 1;
+        }
+        std::size_t i = at + 2;
+        std::string text;
+        while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3F)
+            text += bytes[i++];
+        if (i == bytes.size()) {
+            problem("cut-off sequence");
+            return i;
+        }
+        csi(text, bytes[i]);
+        return i + 1;
+    }
+
+    static std::vector<int> numbers(const std::string& text) {
+        std::vector<int> out;
+        std::stringstream in(text);
+        std::string field;
+        while (std::getline(in, field, ';'))
+            out.push_back(field.empty() ? -1 : std::stoi(field));
+        if (!text.empty() && text.back() == ';') out.push_back(-1);
+        return out;
+    }
+
+    void csi(const std::string& text, char final) {
+        if (text == "?25" && (final == 'h' || final == 'l')) {
+            visible_ = final == 'h';
+            return;
+        }
+        if (final == 'q' && !text.empty() && text.back() == ' ') {
+            style_ = std::stoi(text);
+            return;
+        }
+        if (final == 'm') return sgr(numbers(text));
+        const std::vector<int> p = numbers(text);
+        const auto arg = [&](std::size_t index, int fallback) {
+            return index < p.size() && p[index] > 0 ? p[index] : fallback;
+        };
+        switch (final) {
+        case 'H':
+            pending_ = false;
+            row_ = std::min(arg(0, 1), rows_);
+            column_ = std::min(arg(1, 1), columns_);
+            return;
+        case 'A':
+            not_pending("CUU");
+            row_ = std::max(1, row_ - arg(0, 1));
+            return;
+        case 'B':
+            not_pending("CUD");
+            row_ = std::min(rows_, row_ + arg(0, 1));
+            return;
+        case 'C':
+            not_pending("CUF");
+            column_ = std::min(columns_, column_ + arg(0, 1));
+            return;
+        case 'D':
+            not_pending("CUB");
+            column_ = std::max(1, column_ - arg(0, 1));
+            return;
+        case 'X':
+            not_pending("ECH");
+            erase(row_, column_, std::min(columns_, column_ + arg(0, 1) - 1));
+            return;
+        case 'K': {
+            not_pending("EL");
+            const int mode = p.empty() ? 0 : p[0];
+            erase(row_, mode == 0 ? column_ : 1, mode == 1 ? column_ : columns_);
+            return;
+        }
+        case 'J': {
+            const int mode = p.empty() ? 0 : p[0];
+            if (mode != 2) not_pending("ED");
+            for (int row = 1; row <= rows_; ++row) {
+                if (mode == 2 || (mode == 0 && row > row_) || (mode == 1 && row < row_)) {
+                    erase(row, 1, columns_);
+                } else if (row == row_) {
+                    erase(row, mode == 0 ? column_ : 1, mode == 1 ? column_ : columns_);
+                }
+            }
+            return;
+        }
+        default:
+            problem("unknown sequence " + text + final);
+        }
+    }
+
+    void sgr(const std::vector<int>& p) {
+        if (p.empty()) problem("SGR without parameters");
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const int n = p[i];
+            if (n == 0) {
+                foreground_ = background_ = -1;
+                blink_ = false;
+            } else if (n == 5 || n == 25) {
+                blink_ = n == 5;
+            } else if (n >= 30 && n <= 37) {
+                foreground_ = n - 30;
+            } else if (n >= 90 && n <= 97) {
+                foreground_ = n - 90 + 8;
+            } else if (n >= 40 && n <= 47) {
+                background_ = n - 40;
+            } else if (n >= 100 && n <= 107) {
+                background_ = n - 100 + 8;
+            } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+                (n == 38 ? foreground_ : background_) =
+                    rgb_flag + (p[i + 2] << 16) + (p[i + 3] << 8) + p[i + 4];
+                i += 4;
+            } else {
+                problem("SGR " + std::to_string(n));
+            }
+        }
+    }
+
+    int rows_, columns_;
+    std::vector<Cell> cells_;
+    int row_ = 1, column_ = 1;
+    bool pending_ = false;
+    int foreground_ = -1, background_ = -1;
+    bool blink_ = false;
+    bool visible_ = true;
+    int style_ = 0;
+    std::vector<std::string> problems_;
+};
+
+// The colour a PC colour number shows as.
+int shown_colour(int pc, bool truecolor) {
+    constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr int vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    return truecolor ? Vt::rgb_flag + vga[pc] : ansi[pc % 8] + (pc >= 8 ? 8 : 0);
+}
+
+// The terminal shows exactly `frame`, the border around it and the cursor.
+void expect_shows(const Vt& vt, const Display& display, const Frame& frame) {
+    EXPECT_EQ(vt.problems(), std::vector<std::string>{});
+    const int top = (display.rows - 25) / 2;
+    const int left = (display.columns - 80) / 2;
+    int wrong = 0;
+    std::string first;
+    for (int row = 1; row <= display.rows; ++row) {
+        for (int column = 1; column <= display.columns; ++column) {
+            const Vt::Cell& got = vt.at(row, column);
+            const int r = row - top, c = column - left;
+            bool right;
+            if (r >= 1 && r <= 25 && c >= 1 && c <= 80) {
+                const ScreenCell& want = frame.at(r, c);
+                right =
+                    got.glyph == cp437_glyph(want.glyph) &&
+                    got.foreground == shown_colour(want.attribute & 15, display.truecolor) &&
+                    got.background == shown_colour((want.attribute >> 4) & 7, display.truecolor) &&
+                    got.blink == ((want.attribute & 128) != 0);
+            } else {
+                right = got.glyph == " " &&
+                        got.background == shown_colour(frame.border, display.truecolor);
+            }
+            if (!right && wrong++ == 0) {
+                first = "row " + std::to_string(row) + " column " + std::to_string(column) +
+                        " shows '" + got.glyph + "' " + std::to_string(got.foreground) + "/" +
+                        std::to_string(got.background);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+    EXPECT_EQ(vt.row(), top + frame.cursor_row);
+    EXPECT_EQ(vt.column(), left + frame.cursor_column);
+    EXPECT_EQ(vt.cursor_visible(), frame.cursor_shape != CursorShape::Hidden);
+    if (frame.cursor_shape != CursorShape::Hidden) {
+        EXPECT_EQ(vt.cursor_style(), frame.cursor_shape == CursorShape::Underline ? 4 : 2);
+    }
+}
+
+void print(Frame& frame, int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text)
+        frame.at(row, column++) = {static_cast<std::uint8_t>(c), attribute};
+}
+
+Frame filled(std::uint8_t attribute) {
+    Frame frame;
+    frame.cells.fill({32, attribute});
+    return frame;
+}
+
+// A screen with every glyph, many colours, blinking, blank runs and a full last row.
+Frame busy_frame() {
+    Frame frame = filled(0x17);
+    for (int code = 0; code < 256; ++code) {
+        frame.at(1 + code / 80, 1 + code % 80) = {static_cast<std::uint8_t>(code),
+                                                  static_cast<std::uint8_t>(code * 37)};
+    }
+    print(frame, 6, 20, "ENTER THE NUMBER OF COPIES", 0x1E);
+    print(frame, 8, 1, "      blinking       ", 0x8C);
+    for (int column = 1; column <= 80; ++column)
+        frame.at(25, column) = {219, 0x4F};
+    frame.border = 3;
+    frame.cursor_row = 12;
+    frame.cursor_column = 30;
+    frame.cursor_shape = CursorShape::Underline;
+    return frame;
+}
+
+// Renders `frame` into `vt`, and checks what the terminal then shows.
+std::string show(Display& display, Vt& vt, const Frame& frame) {
+    const std::string bytes = render(display, frame);
+    vt.apply(bytes);
+    expect_shows(vt, display, frame);
+    EXPECT_EQ(display.frame, frame);
+    return bytes;
+}
+
+TEST(Renderer, FullScreenOnAnUnknownTerminal) {
+    const struct {
+        int rows, columns;
+        bool truecolor;
+    } sizes[] = {
+        {25, 80, false}, {30, 100, false}, {25, 80, true}, {26, 81, false}, {40, 133, true}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        Display display;
+        display.rows = size.rows;
+        display.columns = size.columns;
+        display.truecolor = size.truecolor;
+        Vt vt(size.rows, size.columns);
+        const std::string bytes = show(display, vt, busy_frame());
+        EXPECT_LT(bytes.size(), size.truecolor ? 12000u : 4000u);
+        EXPECT_EQ(render(display, busy_frame()), ""); // nothing changed, nothing sent
+    }
+}
+
+TEST(Renderer, SmallChangesInExactBytes) {
+    Frame entry = filled(0x07);
+    entry.cursor_row = 10;
+    entry.cursor_column = 20;
+    entry.cursor_shape = CursorShape::Underline;
+
+    Frame echoed = entry; // a typed character: the cell and the cursor one to the right
+    echoed.at(10, 20).glyph = 'X';
+    echoed.cursor_column = 21;
+
+    Frame elsewhere = entry;
+    elsewhere.at(3, 5) = {'Q', 0x1E};
+
+    Frame recoloured = entry; // blinking bright white on red
+    recoloured.at(10, 20).attribute = 0xCF;
+    recoloured.at(10, 21).attribute = 0xCF;
+
+    Frame erased = entry;
+    print(erased, 10, 1, std::string(30, ' '), 0x70);
+
+    Frame wide = echoed; // a typed character on the terminal's last column
+    wide.at(10, 80).glyph = 'Y';
+    wide.cursor_row = 11;
+    wide.cursor_column = 1;
+
+    Frame hidden = entry;
+    hidden.cursor_shape = CursorShape::Hidden;
+
+    const struct {
+        const char* name;
+        const Frame& next;
+        int rows, columns;
+        std::string bytes;
+    } cases[] = {
+        {"echo", echoed, 25, 80, "X"},
+        {"echo in a larger terminal", echoed, 30, 100, "X"},
+        {"a cell elsewhere", elsewhere, 25, 80, "\x1b[3;5H\x1b[93;44mQ\x1b[10;20H"},
+        {"a colour change", recoloured, 25, 80, "\x1b[5;97;41m  \b\b"},
+        {"a run of blanks erased", erased, 25, 80, "\r\x1b[30;47m\x1b[30X\x1b[19C"},
+        {"the last column", wide, 25, 80, "X\x1b[59CY\x1b[11H"},
+        {"the cursor hidden", hidden, 25, 80, "\x1b[?25l"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Display display;
+        display.rows = c.rows;
+        display.columns = c.columns;
+        Vt vt(c.rows, c.columns);
+        show(display, vt, entry);
+        EXPECT_EQ(show(display, vt, c.next), c.bytes);
+    }
+}
+
+TEST(Renderer, CursorShapeAndVisibilityOnlyWhenTheyChange) {
+    const struct {
+        CursorShape from, to;
+        std::string bytes;
+    } cases[] = {
+        {CursorShape::Hidden, CursorShape::Underline, "\x1b[4 q\x1b[?25h"},
+        {CursorShape::Hidden, CursorShape::LowerHalf, "\x1b[2 q\x1b[?25h"},
+        {CursorShape::Underline, CursorShape::LowerHalf, "\x1b[2 q"},
+        {CursorShape::LowerHalf, CursorShape::Underline, "\x1b[4 q"},
+        {CursorShape::LowerHalf, CursorShape::Hidden, "\x1b[?25l"},
+        {CursorShape::Underline, CursorShape::Underline, ""},
+        {CursorShape::Hidden, CursorShape::Hidden, ""},
+    };
+    for (const auto& c : cases) {
+        Display display;
+        Vt vt(25, 80);
+        Frame frame = filled(0x07);
+        frame.cursor_shape = c.from;
+        show(display, vt, frame);
+        frame.cursor_shape = c.to;
+        EXPECT_EQ(show(display, vt, frame), c.bytes);
+    }
+}
+
+TEST(Renderer, ScrollOfTheWindowStaysReasonable) {
+    Frame before = filled(0x1F);
+    for (int row = 1; row <= 24; ++row) {
+        print(before, row, 3, "Line " + std::to_string(row) + " of the labels, some text", 0x1F);
+    }
+    print(before, 25, 1, "row 25 stays", 0x70);
+    Frame after = before;
+    for (int row = 1; row < 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            after.at(row, column) = before.at(row + 1, column);
+        }
+    }
+    print(after, 24, 1, std::string(80, ' '), 0x1F);
+
+    Display display;
+    Vt vt(25, 80);
+    show(display, vt, before);
+    const std::string scrolled = show(display, vt, after);
+    Display fresh;
+    EXPECT_LT(scrolled.size(), render(fresh, after).size());
+}
+
+TEST(Renderer, BorderAroundTheScreen) {
+    for (const int border : {1, 9, 14}) {
+        Display display;
+        display.rows = 30;
+        display.columns = 100;
+        Vt vt(30, 100);
+        Frame frame = busy_frame();
+        show(display, vt, frame);
+        frame.border = static_cast<std::uint8_t>(border); // bright ones as bright backgrounds
+        const std::string changed = show(display, vt, frame);
+        EXPECT_LT(changed.size(), 500u);
+    }
+}
+
+TEST(Renderer, TruecolorSendsTheVgaPalette) {
+    Display display;
+    display.truecolor = true;
+    Vt vt(25, 80);
+    Frame frame = filled(0x07);
+    show(display, vt, frame);
+    frame.at(1, 1) = {'b', 0x16}; // brown on blue
+    EXPECT_EQ(show(display, vt, frame), "\x1b[38;2;170;85;0;48;2;0;0;170mb\b");
+}
+
+TEST(Renderer, NoControlByteFromAnyGlyph) {
+    // Each glyph drawn alone, with the cursor resting elsewhere, on an 80-column terminal.
+    Display display;
+    Vt vt(25, 80);
+    Frame frame = filled(0x07);
+    show(display, vt, frame);
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        frame.at(5 + code % 20, 1 + code % 80).glyph = static_cast<std::uint8_t>(code);
+        const std::string bytes = show(display, vt, frame);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0x1B) {
+                EXPECT_EQ(bytes[i + 1], '[');
+            } else if (byte < 32 || byte == 127) {
+                EXPECT_TRUE(byte == '\r' || byte == '\n' || byte == '\b') << int(byte);
+            }
+        }
+    }
+}
+
+TEST(Renderer, LastColumnsNeverWrapOrScroll) {
+    Display display;
+    Vt vt(25, 80);
+    Frame frame = filled(0x07);
+    show(display, vt, frame);
+    const struct {
+        int row, column;
+    } order[][2] = {
+        {{12, 80}, {13, 1}}, {{25, 80}, {1, 1}}, {{24, 80}, {24, 79}}, {{25, 80}, {25, 80}}};
+    for (const auto& pair : order) {
+        for (const auto& at : pair)
+            frame.at(at.row, at.column).glyph++;
+        frame.cursor_row = pair[1].row;
+        frame.cursor_column = pair[1].column;
+        show(display, vt, frame);
+    }
+}
+
+TEST(Renderer, TooSmallTerminalGetsTheNotice) {
+    for (const auto& [rows, columns] : {std::pair{20, 70}, std::pair{5, 20}, std::pair{24, 80}}) {
+        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+        Display display;
+        Vt vt(25, 80);
+        show(display, vt, busy_frame());
+        display.rows = rows;
+        display.columns = columns;
+        const std::string notice = render(display, busy_frame());
+        EXPECT_FALSE(display.frame.has_value());
+        Vt small(rows, columns);
+        small.apply(notice);
+        EXPECT_EQ(small.problems(), std::vector<std::string>{});
+        EXPECT_FALSE(small.cursor_visible());
+        std::string shown;
+        for (int row = 1; row <= rows; ++row) {
+            for (int column = 1; column <= columns; ++column)
+                shown += small.at(row, column).glyph;
+        }
+        EXPECT_NE(shown.find("ZORIX"), std::string::npos);
+        if (columns >= 70) {
+            EXPECT_NE(shown.find("(this one is " + std::to_string(columns) + "x" +
+                                 std::to_string(rows) + ")"),
+                      std::string::npos);
+        }
+        // Large enough again: everything drawn.
+        display.rows = 25;
+        display.columns = 80;
+        Vt again(25, 80);
+        show(display, again, busy_frame());
+    }
+}
+
+TEST(Renderer, SizeChangeDrawsEverything) {
+    Display display;
+    Vt vt(25, 80);
+    show(display, vt, busy_frame());
+    display.rows = 30;
+    display.columns = 100;
+    Vt larger(30, 100);
+    show(display, larger, busy_frame());
+}
+
+TEST(Renderer, RandomChangesKeepTheTerminalExact) {
+    const struct {
+        int rows, columns;
+        bool truecolor;
+    } sizes[] = {{25, 80, false}, {31, 101, true}};
+    for (const auto& size : sizes) {
+        std::mt19937 random(7);
+        const auto pick = [&](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        Display display;
+        display.rows = size.rows;
+        display.columns = size.columns;
+        display.truecolor = size.truecolor;
+        Vt vt(size.rows, size.columns);
+        Frame frame = busy_frame();
+        show(display, vt, frame);
+        for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step) {
+            SCOPED_TRACE(step);
+            const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
+            const int row = pick(1, 25);
+            int column = pick(1, 80);
+            for (int n = pick(1, 12); n > 0 && column <= 80; --n, ++column) {
+                const bool blank = pick(0, 2) == 0;
+                frame.at(row,
+                         column) = {static_cast<std::uint8_t>(blank ? 32 : pick(0, 255)),
+                                    pick(0, 3) == 0 ? attribute : frame.at(row, column).attribute};
+            }
+            if (pick(0, 20) == 0) frame.border = static_cast<std::uint8_t>(pick(0, 15));
+            if (pick(0, 3) == 0) {
+                frame.cursor_row = pick(1, 25);
+                frame.cursor_column = pick(1, 80);
+                frame.cursor_shape = static_cast<CursorShape>(pick(0, 2));
+            }
+            show(display, vt, frame);
+        }
+    }
+}
+
+} // namespace
+} // namespace zorix
