@@ -3,12 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite as released.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh libvterm-dev libcups2-dev cups libbenchmark-dev clang libclang-rt-14-dev man-db groff-base
+scripts/deps.sh libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 libclang-rt-16-dev man-db groff-base
 jobs=$(nproc)
 
 if [ -x fuzz/run.sh ]; then
   echo "== Fuzz targets, 30 seconds each"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DZORIX_FUZZ=ON -DZORIX_TESTS=OFF >/dev/null
+  CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -DZORIX_FUZZ=ON -DZORIX_TESTS=OFF >/dev/null
   cmake --build build/fuzz -j"$jobs" >/dev/null
   fuzz/run.sh build/fuzz 30
 fi

@@ -1,0 +1,181 @@
+// Terminal input in arbitrary reads: the keys must not depend on where the reads were cut,
+// every key must be one the keyboard can report, and a timeout must leave nothing held.
+//
+// Input: byte 0 is the number of split descriptors (mod 16, plus 1), then the descriptors:
+// bits 0-5 the length of a read (0 is an empty read), bit 6 a timeout after it. The
+// descriptors repeat until the rest of the input, the terminal bytes, is used up.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace {
+
+using zorix::DecodedInput;
+using zorix::Key;
+using zorix::KeyDecoder;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "key_decoder invariant broken: %s\n", what);
+    std::abort();
+}
+
+// The scan codes of the keys a terminal can send: cursor and editing keys with Ctrl and Alt,
+// F1-F12 with Shift, Ctrl and Alt, Shift+Tab, Alt with letters, digits, - and =, Ctrl+@.
+constexpr std::array<bool, 256> producible_scan_codes() {
+    std::array<bool, 256> set{};
+    const auto add = [&](int first, int last) {
+        for (int code = first; code <= last; ++code)
+            set[code] = true;
+    };
+    add(3, 3);     // Ctrl+@
+    add(15, 15);   // Shift+Tab
+    add(16, 25);   // Alt+Q..P
+    add(30, 38);   // Alt+A..L
+    add(44, 50);   // Alt+Z..M
+    add(59, 68);   // F1-F10
+    add(71, 73);   // Home, Up, PgUp
+    add(75, 75);   // Left
+    add(77, 77);   // Right
+    add(79, 83);   // End, Down, PgDn, Ins, Del
+    add(84, 113);  // Shift/Ctrl/Alt+F1-F10
+    add(115, 119); // Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+PgDn, Ctrl+Home
+    add(120, 131); // Alt+1..0, Alt+-, Alt+=
+    add(132, 140); // Ctrl+PgUp, F11, F12, Shift/Ctrl/Alt+F11, F12
+    add(141, 141); // Ctrl+Up
+    add(145, 147); // Ctrl+Down, Ctrl+Ins, Ctrl+Del
+    add(151, 153); // Alt+Home, Alt+Up, Alt+PgUp
+    add(155, 155); // Alt+Left
+    add(157, 157); // Alt+Right
+    add(159, 163); // Alt+End, Alt+Down, Alt+PgDn, Alt+Ins, Alt+Del
+    return set;
+}
+constexpr auto scan_codes = producible_scan_codes();
+
+struct Keys {
+    std::vector<Key> keys;
+    int beeps = 0;
+
+    void add(const DecodedInput& input) {
+        if (input.beeps < 0) fail("negative beep count");
+        for (const Key& key : input.keys) {
+            if (key.kind == Key::Kind::Extended && !scan_codes[key.code])
+                fail("extended key with a scan code no key has");
+            if (key.kind == Key::Kind::Break && key.code != 0) fail("Break with a code");
+            if (key.kind != Key::Kind::Character && key.kind != Key::Kind::Extended &&
+                key.kind != Key::Kind::Break)
+                fail("key of no kind");
+        }
+        keys.insert(keys.end(), input.keys.begin(), input.keys.end());
+        beeps += input.beeps;
+    }
+    bool operator==(const Keys&) const = default;
+};
+
+void expire(KeyDecoder& decoder, Keys& out) {
+    out.add(decoder.timeout());
+    if (decoder.incomplete()) fail("timeout left a sequence held");
+    const DecodedInput again = decoder.timeout();
+    if (!again.keys.empty() || again.beeps != 0) fail("a second timeout produced keys");
+}
+
+// A strict UTF-8 decoder for the reference below; nothing on invalid input.
+bool decode_utf8(std::string_view bytes, std::vector<char32_t>& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int length = lead < 0x80                   ? 1
+                     : lead >= 0xC2 && lead < 0xE0 ? 2
+                     : lead >= 0xE0 && lead < 0xF0 ? 3
+                     : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                   : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        out.push_back(value);
+        i += length;
+    }
+    return true;
+}
+
+// Text without escapes, NUL or C1 controls has only one meaning: each ASCII byte is that
+// character (127 is Backspace, 8), each other character its code page 437 code or a beep.
+void check_plain_text(std::string_view bytes, const Keys& decoded) {
+    std::vector<char32_t> characters;
+    if (!decode_utf8(bytes, characters)) return;
+    Keys expected;
+    for (char32_t c : characters) {
+        if (c == 0 || c == 27 || (c >= 0x80 && c <= 0x9F)) return;
+        if (c < 0x80) {
+            expected.keys.push_back(Key::character(c == 127 ? 8 : static_cast<std::uint8_t>(c)));
+        } else if (const auto code = zorix::cp437_code(c)) {
+            expected.keys.push_back(Key::character(*code));
+        } else {
+            ++expected.beeps;
+        }
+    }
+    if (!(expected == decoded)) fail("plain text decoded differently from its characters");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const std::size_t descriptor_count = data[0] % 16 + 1;
+    if (size < 1 + descriptor_count) return 0;
+    const std::uint8_t* descriptors = data + 1;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1 + descriptor_count),
+                                 size - 1 - descriptor_count);
+
+    // In the reads the descriptors give, noting where the timeouts fell.
+    KeyDecoder split_decoder;
+    Keys split;
+    std::vector<bool> timeout_after(bytes.size() + 1, false);
+    // Empty reads only among others, so that the bytes are used up.
+    const bool only_empty = std::all_of(descriptors, descriptors + descriptor_count,
+                                        [](auto d) { return (d & 0x3F) == 0; });
+    std::size_t at = 0;
+    for (std::size_t d = 0; at < bytes.size(); d = (d + 1) % descriptor_count) {
+        const std::size_t wanted = only_empty ? 1 : descriptors[d] & 0x3F;
+        const std::size_t length = std::min(wanted, bytes.size() - at);
+        split.add(split_decoder.feed(bytes.substr(at, length)));
+        at += length;
+        if (descriptors[d] & 0x40) {
+            expire(split_decoder, split);
+            timeout_after[at] = true;
+        }
+    }
+    expire(split_decoder, split);
+
+    // Byte by byte, with the timeouts at the same places.
+    KeyDecoder single_decoder;
+    Keys single;
+    if (timeout_after[0]) expire(single_decoder, single);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        single.add(single_decoder.feed(bytes.substr(i, 1)));
+        if (timeout_after[i + 1]) expire(single_decoder, single);
+    }
+    expire(single_decoder, single);
+    if (!(split == single)) fail("keys depend on how the input was split");
+
+    // All in one read.
+    KeyDecoder whole_decoder;
+    Keys whole;
+    whole.add(whole_decoder.feed(bytes));
+    expire(whole_decoder, whole);
+    check_plain_text(bytes, whole);
+    return 0;
+}

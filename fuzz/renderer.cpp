@@ -1,0 +1,315 @@
+// Frames rendered one after another into a terminal emulator (libvterm), whose screen is
+// compared cell by cell with each frame: glyph, colours, blinking, the border around the
+// screen, the cursor's place, visibility and shape. The bytes themselves may hold no control
+// character but the ESC of a well-formed sequence and BEL, and valid UTF-8 only; showing a
+// frame that is already shown writes no character.
+//
+// Input: the terminal's first size and the palette, a fill for the first frame, then
+// operations: change cells, a run of cells, the border, the cursor; render; forget what the
+// terminal shows; resize the terminal.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <vterm.h>
+
+#include "platform/cp437.h"
+#include "platform/renderer.h"
+
+namespace {
+
+using zorix::CursorShape;
+using zorix::Display;
+using zorix::Frame;
+
+[[noreturn]] void fail(const char* what, int row = -1, int column = -1) {
+    std::fprintf(stderr, "renderer invariant broken: %s (row %d, column %d)\n", what, row, column);
+    std::abort();
+}
+
+struct Size {
+    int rows;
+    int columns;
+};
+constexpr std::array<Size, 10> sizes{{{25, 80},
+                                      {25, 80},
+                                      {26, 81},
+                                      {30, 100},
+                                      {43, 132},
+                                      {25, 82},
+                                      {27, 80},
+                                      {25, 79},
+                                      {24, 80},
+                                      {5, 20}}};
+bool fits(Size size) {
+    return size.rows >= 25 && size.columns >= 80;
+}
+
+// ANSI colour index to PC colour number (red and blue swap places, yellow is brown).
+constexpr std::array<int, 8> pc_of_ansi{0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<std::uint32_t, 16> vga_palette{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The PC colour a terminal colour stands for, or -1.
+int pc_colour(const VTermColor& colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+        const int index = colour.indexed.idx;
+        return index < 16 ? pc_of_ansi[index % 8] + (index & 8) : -1;
+    }
+    const std::uint32_t rgb = colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
+    for (std::size_t i = 0; i < vga_palette.size(); ++i)
+        if (vga_palette[i] == rgb) return static_cast<int>(i);
+    return -1;
+}
+
+// Decodes one UTF-8 character at `at`; 0xFFFFFFFF when invalid.
+char32_t next_character(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
+    if (length == 0 || at + length > text.size()) return 0xFFFFFFFF;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return 0xFFFFFFFF;
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length]) return 0xFFFFFFFF;
+    at += length;
+    return value;
+}
+
+// The glyphs of the 256 codes as single Unicode characters, each checked once.
+std::array<char32_t, 256> glyph_characters() {
+    std::array<char32_t, 256> characters{};
+    for (int code = 0; code < 256; ++code) {
+        const std::string_view glyph = zorix::cp437_glyph(static_cast<std::uint8_t>(code));
+        std::size_t at = 0;
+        const char32_t c = glyph.empty() ? 0xFFFFFFFF : next_character(glyph, at);
+        if (c == 0xFFFFFFFF || at != glyph.size()) fail("glyph is not one UTF-8 character", code);
+        if (c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F)) fail("glyph is a control", code);
+        characters[code] = c;
+    }
+    return characters;
+}
+
+// Control bytes only as ESC starting a sequence (CSI, OSC, ESC 7/8) and BEL; characters as
+// valid UTF-8 without C1 controls. Returns how many characters were written as text.
+std::size_t check_bytes(std::string_view out) {
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < out.size();) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b == 27) {
+            if (i + 1 == out.size()) fail("ESC at the end of the output");
+            const char kind = out[i + 1];
+            i += 2;
+            if (kind == '[') {
+                while (i < out.size() && out[i] >= 0x30 && out[i] <= 0x3F)
+                    ++i;
+                while (i < out.size() && out[i] >= 0x20 && out[i] <= 0x2F)
+                    ++i;
+                if (i == out.size() || out[i] < 0x40 || out[i] > 0x7E) fail("malformed CSI");
+                ++i;
+            } else if (kind == ']') {
+                while (i < out.size() && out[i] != 7 && out[i] != 27) {
+                    if (static_cast<unsigned char>(out[i]) < 32) fail("control inside OSC");
+                    ++i;
+                }
+                if (i == out.size()) fail("unterminated OSC");
+                if (out[i] == 27 && (i + 1 == out.size() || out[i + 1] != '\\')) fail("bad ST");
+                i += out[i] == 27 ? 2 : 1;
+            } else if (kind != '7' && kind != '8') {
+                fail("ESC starting no sequence of the renderer's", kind);
+            }
+        } else if (b == 7) {
+            ++i;
+        } else if (b < 32 || b == 127) {
+            fail("control byte in the output", b);
+        } else {
+            const char32_t c = next_character(out, i);
+            if (c == 0xFFFFFFFF) fail("invalid UTF-8 in the output");
+            if (c >= 0x80 && c <= 0x9F) fail("C1 control in the output");
+            ++text;
+        }
+    }
+    return text;
+}
+
+struct CursorProperties {
+    bool visible = true;
+    bool blink = true;
+    int shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+};
+
+int on_property(VTermProp property, VTermValue* value, void* user) {
+    auto& cursor = *static_cast<CursorProperties*>(user);
+    if (property == VTERM_PROP_CURSORVISIBLE) cursor.visible = value->boolean;
+    if (property == VTERM_PROP_CURSORBLINK) cursor.blink = value->boolean;
+    if (property == VTERM_PROP_CURSORSHAPE) cursor.shape = value->number;
+    return 1;
+}
+
+class Emulator {
+  public:
+    explicit Emulator(Size size) : vt_(vterm_new(size.rows, size.columns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = on_property;
+        vterm_screen_set_callbacks(screen_, &callbacks_, &cursor_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Emulator() { vterm_free(vt_); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    void write(std::string_view bytes) {
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+        vterm_screen_flush_damage(screen_);
+    }
+    void resize(Size size) { vterm_set_size(vt_, size.rows, size.columns); }
+
+    // The emulator's screen against the frame, centred in a terminal of `size`.
+    void compare(const Frame& frame, Size size, const std::array<char32_t, 256>& glyphs) const {
+        const int top = (size.rows - zorix::screen_rows) / 2;
+        const int left = (size.columns - zorix::screen_columns) / 2;
+        for (int row = 0; row < size.rows; ++row) {
+            for (int column = 0; column < size.columns; ++column) {
+                VTermScreenCell cell;
+                vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+                const int r = row - top + 1;
+                const int c = column - left + 1;
+                const bool inside =
+                    r >= 1 && r <= zorix::screen_rows && c >= 1 && c <= zorix::screen_columns;
+                const zorix::ScreenCell model = inside ? frame.at(r, c) : zorix::ScreenCell{32, 0};
+                const char32_t expected = glyphs[model.glyph];
+                const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+                if (shown != expected || cell.chars[1] != 0 || cell.width != 1)
+                    fail("glyph differs", r, c);
+                if (pc_colour(cell.bg) != (inside ? (model.attribute >> 4) & 7 : frame.border))
+                    fail(inside ? "background differs" : "border differs", r, c);
+                if (inside && pc_colour(cell.fg) != (model.attribute & 15))
+                    fail("foreground differs", r, c);
+                if (cell.attrs.blink != (inside && (model.attribute & 128)))
+                    fail("blinking differs", r, c);
+                if (cell.attrs.reverse || cell.attrs.underline || cell.attrs.italic ||
+                    cell.attrs.strike || cell.attrs.font != 0)
+                    fail("attribute the model does not have", r, c);
+            }
+        }
+        const bool shown = frame.cursor_shape != CursorShape::Hidden;
+        if (cursor_.visible != shown) fail("cursor visibility differs");
+        if (!shown) return;
+        VTermPos position;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+        if (position.row != top + frame.cursor_row - 1 ||
+            position.col != left + frame.cursor_column - 1)
+            fail("cursor position differs", frame.cursor_row, frame.cursor_column);
+        const int shape = frame.cursor_shape == CursorShape::Underline
+                              ? VTERM_PROP_CURSORSHAPE_UNDERLINE
+                              : VTERM_PROP_CURSORSHAPE_BLOCK;
+        if (cursor_.shape != shape || cursor_.blink) fail("cursor shape differs");
+    }
+
+  private:
+    VTerm* vt_;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    CursorProperties cursor_;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::array<char32_t, 256> glyphs = glyph_characters();
+    FuzzedDataProvider input(data, size);
+    Size terminal_size = sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
+    Display display;
+    display.rows = terminal_size.rows;
+    display.columns = terminal_size.columns;
+    display.truecolor = input.ConsumeBool();
+    Emulator emulator(terminal_size);
+
+    Frame frame;
+    frame.cells.fill(
+        {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
+    const auto render = [&] {
+        if (!fits(terminal_size)) {
+            const std::string out = zorix::render_too_small(display);
+            check_bytes(out);
+            emulator.write(out);
+            return;
+        }
+        const std::string out = zorix::render(display, frame);
+        check_bytes(out);
+        emulator.write(out);
+        emulator.compare(frame, terminal_size, glyphs);
+        if (!display.frame || !(*display.frame == frame)) fail("display does not hold the frame");
+        // Shown again, nothing has changed: no character is written.
+        const std::string again = zorix::render(display, frame);
+        if (check_bytes(again) != 0) fail("an unchanged frame wrote characters");
+        emulator.write(again);
+        emulator.compare(frame, terminal_size, glyphs);
+    };
+
+    while (input.remaining_bytes() > 0) {
+        switch (input.ConsumeIntegralInRange(0, 9)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int row = input.ConsumeIntegralInRange(1, 25);
+            const int column = input.ConsumeIntegralInRange(1, 80);
+            frame.at(row, column) = {input.ConsumeIntegral<std::uint8_t>(),
+                                     input.ConsumeIntegral<std::uint8_t>()};
+            break;
+        }
+        case 3: {
+            const auto first = input.ConsumeIntegralInRange<std::size_t>(0, frame.cells.size() - 1);
+            const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 200);
+            auto glyph = input.ConsumeIntegral<std::uint8_t>();
+            const auto attribute = input.ConsumeIntegral<std::uint8_t>();
+            const bool counting = input.ConsumeBool();
+            for (std::size_t i = first; i < frame.cells.size() && i < first + length; ++i)
+                frame.cells[i] = {counting ? glyph++ : glyph, attribute};
+            break;
+        }
+        case 4:
+            frame.border = input.ConsumeIntegralInRange(0, 15);
+            break;
+        case 5:
+            frame.cursor_row = input.ConsumeIntegralInRange(1, 25);
+            frame.cursor_column = input.ConsumeIntegralInRange(1, 80);
+            frame.cursor_shape = static_cast<CursorShape>(input.ConsumeIntegralInRange(0, 2));
+            break;
+        case 6:
+        case 7:
+            render();
+            break;
+        case 8:
+            // The terminal's contents are unknown (a redraw was asked for).
+            display.frame.reset();
+            display.colours.reset();
+            break;
+        case 9:
+            terminal_size = sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
+            emulator.resize(terminal_size);
+            display.rows = terminal_size.rows;
+            display.columns = terminal_size.columns;
+            display.frame.reset();
+            display.colours.reset();
+            break;
+        }
+    }
+    render();
+    return 0;
+}
