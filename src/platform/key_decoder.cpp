@@ -311,6 +311,7 @@ DecodedInput KeyDecoder::feed(std::string_view bytes) {
 }
 
 DecodedInput KeyDecoder::timeout() {
+    discarding_ = false;
     return decode(true);
 }
 

@@ -23,7 +23,7 @@ class KeyDecoder {
     // Decodes the bytes read; a sequence split across reads is kept for the next call.
     DecodedInput feed(std::string_view bytes);
     // Whether the decoder holds the start of a sequence (a lone ESC among them).
-    bool incomplete() const { return !held_.empty(); }
+    bool incomplete() const { return !held_.empty() || discarding_; }
     // The short wait passed with no further byte: a lone ESC is Esc, a cut-off sequence is dropped.
     DecodedInput timeout();
 

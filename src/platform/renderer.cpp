@@ -99,15 +99,15 @@ void append_counted(std::string& out, int n, char final) {
 // Writes one frame's changes, keeping track of the terminal's cursor and pen.
 class Painter {
   public:
-    Painter(const Display& display, const Frame& next, bool full)
-        : next_(next), rows_(display.rows), columns_(display.columns),
+    // `shown` is what the terminal shows; nothing when it is unknown and every cell is drawn.
+    Painter(const Display& display, const Frame* shown, const Frame& next)
+        : shown_(shown), next_(next), rows_(display.rows), columns_(display.columns),
           top_((display.rows - screen_rows) / 2), left_((display.columns - screen_columns) / 2),
           truecolor_(display.truecolor) {
-        if (!full) {
+        if (shown) {
             pen_ = display.colours;
-            const Frame& shown = *display.frame;
-            row_ = top_ + std::clamp(shown.cursor_row, 1, screen_rows);
-            column_ = left_ + std::clamp(shown.cursor_column, 1, screen_columns);
+            row_ = top_ + std::clamp(shown->cursor_row, 1, screen_rows);
+            column_ = left_ + std::clamp(shown->cursor_column, 1, screen_columns);
             cursor_known_ = true;
         }
     }
@@ -135,60 +135,17 @@ class Painter {
         }
     }
 
-    // The changed cells of one screen row; `shown` is what the terminal shows, nothing when
-    // every cell is to be drawn.
-    void draw_row(int row, const Frame* shown) {
-        const auto dirty = [&](int column) {
-            return !shown || shown->at(row, column) != next_.at(row, column);
-        };
+    // The changed cells of one screen row, left to right.
+    void draw_row(int row) {
         int column = 1;
         while (column <= screen_columns) {
-            if (!dirty(column)) {
+            if (!dirty(row, column)) {
                 ++column;
-                continue;
+            } else if (erasable(next_.at(row, column))) {
+                column = draw_blanks(row, column);
+            } else {
+                put(row, column++);
             }
-            const ScreenCell& cell = next_.at(row, column);
-            int last = column; // the last cell that this step draws
-            bool erase = false;
-            if (erasable(cell)) {
-                // A run of blanks in one colour: erased, or written as blanks.
-                int run_end = column;
-                while (run_end < screen_columns && erasable(next_.at(row, run_end + 1)) &&
-                       next_.at(row, run_end + 1).attribute == cell.attribute) {
-                    ++run_end;
-                }
-                last = column;
-                for (int k = column; k <= run_end; ++k) {
-                    if (dirty(k)) last = k;
-                }
-                int following = 0; // the next changed cell after the run
-                for (int k = last + 1; k <= screen_columns && following == 0; ++k) {
-                    if (dirty(k)) following = k;
-                }
-                const int count = last - column + 1;
-                const auto forward = [](int n) { return n == 0 ? 0 : counted_length(n); };
-                const int write_cost = count + (following ? forward(following - last - 1) : 0);
-                const bool to_row_end = run_end == screen_columns && left_ + run_end == columns_;
-                const int erase_cost =
-                    to_row_end
-                        ? 3
-                        : counted_length(count) + (following ? forward(following - column) : 0);
-                erase = erase_cost < write_cost;
-                if (erase) {
-                    move_to(top_ + row, left_ + column);
-                    set_pen(cell.attribute);
-                    if (to_row_end) {
-                        out_ += csi;
-                        out_ += 'K';
-                    } else {
-                        append_counted(out_, count, 'X');
-                    }
-                    column = last + 1;
-                    continue;
-                }
-            }
-            for (; column <= last; ++column)
-                put(row, column);
         }
     }
 
@@ -199,6 +156,51 @@ class Painter {
     }
 
   private:
+    bool dirty(int row, int column) const {
+        return !shown_ || shown_->at(row, column) != next_.at(row, column);
+    }
+
+    // Changed blanks in one colour from `column`: erased (ECH, or EL when they reach the end
+    // of the terminal's row) when that is shorter than writing them. Returns the column after.
+    int draw_blanks(int row, int column) {
+        const ScreenCell& blank = next_.at(row, column);
+        int run_end = column; // the blanks in this colour, changed or not
+        while (run_end < screen_columns && erasable(next_.at(row, run_end + 1)) &&
+               next_.at(row, run_end + 1).attribute == blank.attribute) {
+            ++run_end;
+        }
+        int last = column; // the last changed one
+        for (int k = column; k <= run_end; ++k) {
+            if (dirty(row, k)) last = k;
+        }
+        int following = 0; // the next changed cell after them
+        for (int k = last + 1; k <= screen_columns && following == 0; ++k) {
+            if (dirty(row, k)) following = k;
+        }
+        // Writing leaves the cursor after the blanks, erasing where they start.
+        const auto move_cost = [following](int from) {
+            return following == 0 || following == from ? 0 : counted_length(following - from);
+        };
+        const int count = last - column + 1;
+        const bool to_row_end = run_end == screen_columns && left_ + run_end == columns_;
+        const int write_cost = count + move_cost(last + 1);
+        const int erase_cost = to_row_end ? 3 : counted_length(count) + move_cost(column);
+        if (write_cost <= erase_cost) {
+            for (int k = column; k <= last; ++k)
+                put(row, k);
+            return last + 1;
+        }
+        move_to(top_ + row, left_ + column);
+        set_pen(blank.attribute);
+        if (to_row_end) {
+            out_ += csi;
+            out_ += 'K';
+        } else {
+            append_counted(out_, count, 'X');
+        }
+        return last + 1;
+    }
+
     void put(int row, int column) {
         const ScreenCell& cell = next_.at(row, column);
         move_to(top_ + row, left_ + column);
@@ -308,7 +310,8 @@ class Painter {
     }
 
     // The glyphs of the screen cells in terminal columns from..to-1 of a terminal row, when
-    // all of them lie on the screen in the pen's colours; empty otherwise.
+    // all of them lie on the screen in the pen's colours; empty otherwise. A relative move
+    // takes 3 to 5 bytes, so more than four cells never pay.
     std::string rewrite(int terminal_row, int from, int to) const {
         const int row = terminal_row - top_;
         if (!pen_ || row < 1 || row > screen_rows || from - left_ < 1 ||
@@ -324,6 +327,7 @@ class Painter {
         return glyphs;
     }
 
+    const Frame* shown_;
     const Frame& next_;
     const int rows_, columns_;
     const int top_, left_; // the screen's offset in the terminal
@@ -384,14 +388,15 @@ std::string render(Display& display, const Frame& next) {
                       display.drawn_columns != display.columns;
     const Frame* shown = full ? nullptr : &*display.frame;
 
-    Painter painter(display, next, full);
+    Painter painter(display, shown, next);
     if (full) {
         painter.clear_all();
     } else if (shown->border != next.border) {
         painter.draw_surround();
     }
-    for (int row = 1; row <= screen_rows; ++row)
-        painter.draw_row(row, shown);
+    for (int row = 1; row <= screen_rows; ++row) {
+        painter.draw_row(row);
+    }
     painter.place_cursor(next.cursor_row, next.cursor_column);
 
     std::string out = painter.take();

@@ -232,6 +232,11 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesNeverLeak) {
     EXPECT_TRUE(decoder.feed("\x1b[" + std::string(100, ';')).keys.empty());
     EXPECT_TRUE(decoder.feed(std::string(100, '2')).keys.empty());
     EXPECT_EQ(decoder.feed("~y").keys, Keys{ch('y')});
+    // An overlong sequence cut off by the wait ends there.
+    EXPECT_TRUE(decoder.feed("\x1b[" + std::string(40, '1')).keys.empty());
+    EXPECT_TRUE(decoder.incomplete());
+    EXPECT_TRUE(decoder.timeout().keys.empty());
+    EXPECT_EQ(decoder.feed("12").keys, (Keys{ch('1'), ch('2')}));
 }
 
 TEST(KeyDecoder, Utf8TypedCharacters) {
