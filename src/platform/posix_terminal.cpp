@@ -196,6 +196,7 @@ void PosixTerminal::State::read_input() {
         if (got > 0) {
             last_byte = Clock::now();
             take(decoder.feed(std::string_view(buffer, std::size_t(got))));
+            if (std::size_t(got) < sizeof buffer) break; // all there was
         } else if (got == 0) {
             hang_up(); // end of input
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -204,11 +205,10 @@ void PosixTerminal::State::read_input() {
             hang_up(); // EIO: the terminal has gone
         }
     }
-    if (escape_expired()) take(decoder.timeout());
 }
 
+// Acts on the flags the signal handlers set; no system call unless one came.
 void PosixTerminal::State::handle_signals() {
-    signals::drain_wake();
     if (const int signal = signals::termination_signal())
         throw ProgramEnd{exit_status::signal_base + signal, {}};
     if (signals::take_stop()) suspend();
@@ -234,12 +234,15 @@ void PosixTerminal::State::suspend() {
     if (!take_over()) hang_up();
 }
 
+// Blocks until input, a signal or the timeout; reads what came.
 void PosixTerminal::State::wait_for_input(int timeout_ms) {
     flush_pending();
     pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, timeout_ms);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-        !(fds[0].revents & POLLIN))
+    if (poll(fds, 2, timeout_ms) <= 0) return;
+    if (fds[1].revents) signals::drain_wake();
+    if (fds[0].revents & POLLIN)
+        read_input();
+    else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
         hang_up();
 }
 
@@ -284,9 +287,10 @@ void PosixTerminal::show(const Frame& frame) {
 
 std::optional<Key> PosixTerminal::read_key(bool wait) {
     State& state = *state_;
+    if (!wait) state.read_input(); // waiting keys are seen without blocking
     for (;;) {
         state.handle_signals();
-        state.read_input();
+        if (state.escape_expired()) state.take(state.decoder.timeout());
         // While the terminal is too small for the screen, keys wait in the queue.
         if (!state.too_small && !state.keys.empty()) {
             const Key key = state.keys.front();
@@ -313,10 +317,9 @@ void PosixTerminal::pause(std::chrono::milliseconds duration) {
     const auto end = Clock::now() + duration;
     for (;;) {
         state.handle_signals();
-        state.read_input(); // keys typed meanwhile stay queued
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return;
-        state.wait_for_input(int(left.count()));
+        state.wait_for_input(int(left.count())); // keys typed meanwhile are queued
     }
 }
 
