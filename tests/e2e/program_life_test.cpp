@@ -59,6 +59,17 @@ TEST(ProgramLife, TerminatingSignalsEndAtOnceWith128PlusTheSignal) {
     }
 }
 
+TEST(ProgramLife, CrashStillGivesTheTerminalBack) {
+    for (int number : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(strsignal(number));
+        PtySession session;
+        ASSERT_TRUE(reach_menu(session));
+        session.signal(number);
+        ASSERT_TRUE(session.wait_exit()); // killed by it, or ended by a sanitizer's report
+        expect_terminal_given_back(session);
+    }
+}
+
 TEST(ProgramLife, ClosedTerminalCountsAsAHangup) {
     for (bool at_title : {true, false}) {
         SCOPED_TRACE(at_title ? "title wait" : "menu entry");
