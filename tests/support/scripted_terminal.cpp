@@ -26,7 +26,12 @@ ScriptedTerminal& ScriptedTerminal::also(std::string_view text) {
     return *this;
 }
 
-void ScriptedTerminal::show(const Frame& frame) { frames.push_back(frame); }
+void ScriptedTerminal::show(const Frame& frame) {
+    if (keep_last_frame_only && !frames.empty())
+        frames.back() = frame;
+    else
+        frames.push_back(frame);
+}
 
 std::optional<Key> ScriptedTerminal::read_key(bool wait) {
     while (current_open_ && !arrivals_.empty() && arrivals_.front().empty()) {
@@ -41,7 +46,7 @@ std::optional<Key> ScriptedTerminal::read_key(bool wait) {
     }
     const Key key = arrivals_.front().front();
     arrivals_.front().pop_front();
-    frame_at_key.push_back(frames.empty() ? 0 : frames.size() - 1);
+    if (!keep_last_frame_only) frame_at_key.push_back(frames.empty() ? 0 : frames.size() - 1);
     ++keys_taken;
     return key;
 }

@@ -33,6 +33,9 @@ class ScriptedTerminal final : public Terminal {
     void beep() override { ++beeps; }
     void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
 
+    // For long runs: keep only the last frame shown, and no frame_at_key entries.
+    bool keep_last_frame_only = false;
+
     // What was recorded.
     std::vector<Frame> frames;                      // every frame shown, in order
     std::vector<std::size_t> frame_at_key;          // for each key taken: index of the last frame shown before it
