@@ -112,7 +112,7 @@ struct PosixTerminal::State {
     bool take_over();
     void give_back();
     void read_size();
-    void redraw();
+    void redraw(std::string bytes = {});
     void flush_pending();
     void take(const DecodedInput& decoded);
     void read_input();
@@ -132,14 +132,7 @@ bool PosixTerminal::State::take_over() {
     taken = true;
     crash_armed = 1;
     read_size();
-    std::string bytes(take_over_sequence);
-    display.frame.reset();
-    display.colours.reset();
-    if (too_small)
-        bytes += render_too_small(display);
-    else if (frame)
-        bytes += render(display, *frame);
-    write_all(bytes, WriteMode::Running);
+    redraw(std::string(take_over_sequence));
     return true;
 }
 
@@ -164,11 +157,12 @@ void PosixTerminal::State::read_size() {
     too_small = display.rows < screen_rows || display.columns < screen_columns;
 }
 
-// Everything drawn again: after a resize, or when the terminal comes back from a stop.
-void PosixTerminal::State::redraw() {
+// Everything drawn again, after `bytes`: at the start, after a resize, or when the
+// terminal comes back from a stop.
+void PosixTerminal::State::redraw(std::string bytes) {
     display.frame.reset();
     display.colours.reset();
-    std::string bytes = std::move(pending);
+    bytes += pending;
     pending.clear();
     if (too_small)
         bytes += render_too_small(display);

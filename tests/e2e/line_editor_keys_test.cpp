@@ -69,12 +69,12 @@ TEST(LineEditorKeys, DoWhatTheEditorTableSays) {
     }
 }
 
-TEST(LineEditorKeys, KeysWithoutAnActionOnlyBeep) {
+TEST(LineEditorKeys, KeysWithoutAnActionAndCharactersCodePage437LacksOnlyBeep) {
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
-    session.send("a"s + keys::up.data() + "b");
-    ASSERT_TRUE(session.wait_for_text(20, 38, "ab"));
-    EXPECT_TRUE(session.wait_until([&] { return session.bells() == 1; }));
+    session.send("a"s + keys::up.data() + "\xe2\x82\xac" /* the euro sign */ + "b");
+    ASSERT_TRUE(session.wait_for_text(20, 38, "ab")) << session.text(20, 38, 4);
+    EXPECT_TRUE(session.wait_until([&] { return session.bells() == 2; })) << session.bells();
 }
 
 TEST(LineEditorKeys, RefusedAnswerIsAskedAgainBelowRedoFromStart) {
