@@ -38,17 +38,34 @@ enum class Named : std::uint8_t {
     F12
 };
 
+// In the order of Named.
 struct PcCodes {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
 constexpr std::array<PcCodes, 22> pc_codes = {{
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140},
+    {72, 72, 141, 152},   // Up
+    {80, 80, 145, 160},   // Down
+    {77, 77, 116, 157},   // Right
+    {75, 75, 115, 155},   // Left
+    {71, 71, 119, 151},   // Home
+    {79, 79, 117, 159},   // End
+    {73, 73, 132, 153},   // PageUp
+    {81, 81, 118, 161},   // PageDown
+    {82, 82, 146, 162},   // Insert
+    {83, 83, 147, 163},   // Delete
+    {59, 84, 94, 104},    // F1
+    {60, 85, 95, 105},    // F2
+    {61, 86, 96, 106},    // F3
+    {62, 87, 97, 107},    // F4
+    {63, 88, 98, 108},    // F5
+    {64, 89, 99, 109},    // F6
+    {65, 90, 100, 110},   // F7
+    {66, 91, 101, 111},   // F8
+    {67, 92, 102, 112},   // F9
+    {68, 93, 103, 113},   // F10
+    {133, 135, 137, 139}, // F11
+    {134, 136, 138, 140}, // F12
 }};
 
 struct Modifiers {
@@ -96,30 +113,12 @@ constexpr std::array<TildeKey, 28> tilde_keys = {{
 
 // The key of a final letter in ESC [ ... or ESC O ...: cursor keys, Home, End and F1-F4.
 std::optional<Named> letter_key(char final) {
-    switch (final) {
-    case 'A':
-        return Named::Up;
-    case 'B':
-        return Named::Down;
-    case 'C':
-        return Named::Right;
-    case 'D':
-        return Named::Left;
-    case 'H':
-        return Named::Home;
-    case 'F':
-        return Named::End;
-    case 'P':
-        return Named::F1;
-    case 'Q':
-        return Named::F2;
-    case 'R':
-        return Named::F3;
-    case 'S':
-        return Named::F4;
-    default:
-        return std::nullopt;
-    }
+    constexpr std::string_view finals = "ABCDHFPQRS";
+    constexpr Named keys[] = {Named::Up,  Named::Down, Named::Right, Named::Left, Named::Home,
+                              Named::End, Named::F1,   Named::F2,    Named::F3,   Named::F4};
+    const auto at = finals.find(final);
+    if (at == std::string_view::npos) return std::nullopt;
+    return keys[at];
 }
 
 // Alt with a letter, a digit, - or =: the PC scan code of that key.
