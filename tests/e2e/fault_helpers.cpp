@@ -1,0 +1,173 @@
+#include "e2e/fault_helpers.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <pty.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace zorix::e2e {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Unicode's code page 437 table for 128-255.
+constexpr char32_t upper_half[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// The PC graphics of the control characters the line editor enters.
+struct ControlGlyph {
+    unsigned char code;
+    char32_t glyph;
+};
+constexpr ControlGlyph control_glyphs[] = {{1, 0x263A},  {4, 0x2666},  {15, 0x263C}, {16, 0x25BA},
+                                           {17, 0x25C4}, {19, 0x203C}, {22, 0x25AC}, {23, 0x21A8},
+                                           {24, 0x2191}, {25, 0x2193}, {26, 0x2192}};
+
+} // namespace
+
+FaultPrinter::FaultPrinter() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    path_ = ttyname(slave_);
+    // The slave stays open here too, so that what arrived can be read after the program ends.
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+FaultPrinter::~FaultPrinter() {
+    unplug();
+    close(slave_);
+}
+
+const std::string& FaultPrinter::read() {
+    char buffer[4096];
+    ssize_t got;
+    while (master_ >= 0 && (got = ::read(master_, buffer, sizeof buffer)) > 0)
+        bytes_.append(buffer, std::size_t(got));
+    return bytes_;
+}
+
+void FaultPrinter::unplug() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
+int open_descriptors(pid_t pid) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        ++count;
+    return count;
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string name;
+    long value = -1;
+    while (status >> name) {
+        if (name == "VmRSS:") {
+            status >> value;
+            break;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return value;
+}
+
+bool wait_until_blocked(PtySession& session, Deadline steady, Deadline deadline) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> sleeping_since;
+    return session.wait_until(
+        [&] {
+            if (session.process_state() != 'S') {
+                sleeping_since.reset();
+                return false;
+            }
+            if (!sleeping_since) sleeping_since = Clock::now();
+            return Clock::now() - *sleeping_since >= steady;
+        },
+        deadline);
+}
+
+bool start_printing(PtySession& session, const MenuJob& job) {
+    session.send(job.menu_answer + "\r");
+    if (job.menu_answer != "0") {
+        if (!session.wait_for_screen_text("Maximum number of characters")) return false;
+        std::string typed;
+        if (job.copies) typed += *job.copies + "\r";
+        for (const std::string& entry : job.entries)
+            typed += entry + "\r";
+        session.send(typed);
+        if (!session.wait_for_screen_text("IS THIS OK?")) return false;
+        session.send("\r");
+    }
+    if (!session.wait_for_text(13, 32, "PRESS 'C' TO START")) return false;
+    session.send("C\r");
+    return true;
+}
+
+std::string printer_lines(const std::vector<std::string>& texts) {
+    std::string bytes;
+    for (const std::string& text : texts)
+        bytes += text + "\r\n";
+    return bytes;
+}
+
+std::string typed_utf8(unsigned char code) {
+    if (code < 128) return std::string(1, char(code));
+    std::string out;
+    append_utf8(out, upper_half[code - 128]);
+    return out;
+}
+
+std::string shown_utf8(unsigned char code) {
+    if (code == 255) return " "; // the no-break space shows as a blank
+    for (const ControlGlyph& control : control_glyphs)
+        if (control.code == code) {
+            std::string out;
+            append_utf8(out, control.glyph);
+            return out;
+        }
+    return typed_utf8(code);
+}
+
+std::vector<std::string> measured_environment(std::vector<std::string> settings) {
+#if defined(__SANITIZE_ADDRESS__)
+    settings.push_back("ASAN_OPTIONS=quarantine_size_mb=1");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    settings.push_back("ASAN_OPTIONS=quarantine_size_mb=1");
+#endif
+#endif
+    return settings;
+}
+
+} // namespace zorix::e2e

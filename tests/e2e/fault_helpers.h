@@ -1,0 +1,65 @@
+// Helpers for the soak and fault tests: a printer pseudo-terminal the test can starve or
+// unplug, a running process's descriptors and memory, a job driven through its screens,
+// and the code page 437 characters as a terminal sends and shows them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+#include "e2e/pty_session.h"
+
+namespace zorix::e2e {
+
+// A pseudo-terminal printer whose master is read only when the test says so: left unread
+// it fills up and takes no more bytes; unplugged, its master is closed.
+class FaultPrinter {
+  public:
+    FaultPrinter();
+    ~FaultPrinter();
+    FaultPrinter(const FaultPrinter&) = delete;
+    FaultPrinter& operator=(const FaultPrinter&) = delete;
+
+    std::string setting() const { return "ZORIX_LPT1=" + path_; }
+    // Reads what has arrived now; everything received so far.
+    const std::string& read();
+    // Closes the master: the printer's device hangs up under the program.
+    void unplug();
+
+  private:
+    int master_ = -1, slave_ = -1;
+    std::string path_, bytes_;
+};
+
+// The number of open file descriptors of a process, and its resident memory in KiB.
+int open_descriptors(pid_t pid);
+long resident_kib(pid_t pid);
+
+// Waits until the process has slept without a break for `steady`: blocked in a wait.
+bool wait_until_blocked(PtySession& session, Deadline steady = 300ms,
+                        Deadline deadline = default_deadline);
+
+// One job from the menu's answer to the "C" that starts its printing.
+struct MenuJob {
+    std::string menu_answer;           // "0" the printer test, "1"-"3" text labels, else envelope
+    std::optional<std::string> copies; // typed for the text labels
+    std::vector<std::string> entries;  // as the terminal sends them
+};
+// Answers each screen once it shows; false when one did not come.
+bool start_printing(PtySession& session, const MenuJob& job);
+
+// The bytes of printer lines: each text, then CR LF.
+std::string printer_lines(const std::vector<std::string>& texts);
+
+// The UTF-8 a terminal sends for the character with code page 437 code `code` (1, 4, 15-17,
+// 19, 22-26 and 32-255), and the glyph the screen shows for it.
+std::string typed_utf8(unsigned char code);
+std::string shown_utf8(unsigned char code);
+
+// The child's environment additions for a test that measures its memory: under
+// AddressSanitizer a small quarantine, so that freed memory is reused and not kept.
+std::vector<std::string> measured_environment(std::vector<std::string> settings);
+
+} // namespace zorix::e2e
