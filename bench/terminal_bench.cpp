@@ -153,6 +153,10 @@ void measure_idle(benchmark::State& state, bool in_entry) {
     ProcessUse total;
     for (auto _ : state) {
         const ProcessUse before = process_use(session.pid());
+        if (before.cpu_ns == 0) {
+            state.SkipWithError("no CPU time in /proc/PID/schedstat");
+            return;
+        }
         std::this_thread::sleep_for(1s);
         const ProcessUse after = process_use(session.pid());
         total.cpu_ns += after.cpu_ns - before.cpu_ns;
