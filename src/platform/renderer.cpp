@@ -227,30 +227,20 @@ class Painter {
 
     void set_pen(std::uint8_t attribute) {
         if (pen_ == attribute) return;
-        out_ += csi;
-        bool first = true;
-        const auto separate = [&] {
-            if (!first) out_ += ';';
-            first = false;
-        };
+        // Only what differs from the pen in effect; from an unknown one, a reset first.
         const bool known = pen_.has_value();
-        if (!known) {
-            out_ += '0';
-            first = false;
-        }
-        if (!known ? blinks(attribute) : blinks(attribute) != blinks(*pen_)) {
-            separate();
-            out_ += blinks(attribute) ? "5" : "25";
-        }
+        out_ += csi;
+        if (!known) out_ += "0;";
+        if (blinks(attribute) != (known && blinks(*pen_))) out_ += blinks(attribute) ? "5;" : "25;";
         if (!known || foreground_of(attribute) != foreground_of(*pen_)) {
-            separate();
             append_colour(out_, foreground_of(attribute), false, truecolor_);
+            out_ += ';';
         }
         if (!known || background_of(attribute) != background_of(*pen_)) {
-            separate();
             append_colour(out_, background_of(attribute), true, truecolor_);
+            out_ += ';';
         }
-        out_ += 'm';
+        out_.back() = 'm';
         pen_ = attribute;
     }
 
