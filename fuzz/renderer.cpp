@@ -1,8 +1,8 @@
 // Frames rendered one after another into a terminal emulator (libvterm), whose screen is
 // compared cell by cell with each frame: glyph, colours, blinking, the border around the
 // screen, the cursor's place, visibility and shape. The bytes themselves may hold no control
-// character but the ESC of a well-formed sequence and BEL, and valid UTF-8 only; showing a
-// frame that is already shown writes no character.
+// character but the ESC of a well-formed sequence, BEL and the cursor moves CR, LF and BS,
+// and valid UTF-8 only; showing a frame that is already shown writes no character.
 //
 // Input: the terminal's first size and the palette, a fill for the first frame, then
 // operations: change cells, a run of cells, the border, the cursor; render; forget what the
@@ -104,8 +104,9 @@ std::array<char32_t, 256> glyph_characters() {
     return characters;
 }
 
-// Control bytes only as ESC starting a sequence (CSI, OSC, ESC 7/8) and BEL; characters as
-// valid UTF-8 without C1 controls. Returns how many characters were written as text.
+// Control bytes only as ESC starting a sequence (CSI, OSC, ESC 7/8), BEL, and CR, LF and BS
+// as short cursor moves (a glyph leaking out as one of them shows in the cell comparison);
+// characters as valid UTF-8 without C1 controls. Returns how many were written as text.
 std::size_t check_bytes(std::string_view out) {
     std::size_t text = 0;
     for (std::size_t i = 0; i < out.size();) {
@@ -132,8 +133,8 @@ std::size_t check_bytes(std::string_view out) {
             } else if (kind != '7' && kind != '8') {
                 fail("ESC starting no sequence of the renderer's", kind);
             }
-        } else if (b == 7) {
-            ++i;
+        } else if (b == 7 || b == '\r' || b == '\n' || b == '\b') {
+            ++i; // BEL, and the cursor moves CR, LF and BS
         } else if (b < 32 || b == 127) {
             fail("control byte in the output", b);
         } else {
@@ -185,7 +186,7 @@ class Emulator {
         const int left = (size.columns - zorix::screen_columns) / 2;
         for (int row = 0; row < size.rows; ++row) {
             for (int column = 0; column < size.columns; ++column) {
-                VTermScreenCell cell;
+                VTermScreenCell cell{}; // only the characters up to the first 0 are filled in
                 vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
                 const int r = row - top + 1;
                 const int c = column - left + 1;
@@ -194,8 +195,11 @@ class Emulator {
                 const zorix::ScreenCell model = inside ? frame.at(r, c) : zorix::ScreenCell{32, 0};
                 const char32_t expected = glyphs[model.glyph];
                 const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-                if (shown != expected || cell.chars[1] != 0 || cell.width != 1)
+                if (shown != expected || cell.chars[1] != 0 || cell.width != 1) {
+                    std::fprintf(stderr, "shown U+%04X (width %d), expected U+%04X\n",
+                                 unsigned(shown), cell.width, unsigned(expected));
                     fail("glyph differs", r, c);
+                }
                 if (pc_colour(cell.bg) != (inside ? (model.attribute >> 4) & 7 : frame.border))
                     fail(inside ? "background differs" : "border differs", r, c);
                 if (inside && pc_colour(cell.fg) != (model.attribute & 15))
