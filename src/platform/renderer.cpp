@@ -137,6 +137,13 @@ class Painter {
 
     // The changed cells of one screen row, left to right.
     void draw_row(int row) {
+        // Most rows are unchanged between two frames: one comparison passes them over.
+        const auto first = static_cast<std::ptrdiff_t>((row - 1) * screen_columns);
+        if (shown_ && std::equal(next_.cells.begin() + first,
+                                 next_.cells.begin() + first + screen_columns,
+                                 shown_->cells.begin() + first)) {
+            return;
+        }
         int column = 1;
         while (column <= screen_columns) {
             if (!dirty(row, column)) {
