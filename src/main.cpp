@@ -37,8 +37,8 @@ int main() {
     } catch (...) {
         end = {exit_status::startup_failure, "zorix: unexpected failure"};
     }
+    terminal->restore(); // first, so that anything the printer's release reports stays visible
     printer.close();
-    terminal->restore();
     signals::uninstall();
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
     return end.status;
