@@ -5,8 +5,8 @@
 // and valid UTF-8 only; showing a frame that is already shown writes no character.
 //
 // Input: the terminal's first size and the palette, a fill for the first frame, then
-// operations: change cells, a run of cells, the border, the cursor; render; forget what the
-// terminal shows; resize the terminal.
+// operations: change cells, a run of cells, the border, the cursor; render; forget the
+// terminal's colours or all it shows; resize the terminal.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -300,8 +300,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             render();
             break;
         case 8:
-            // The terminal's contents are unknown (a redraw was asked for).
-            display.frame.reset();
+            // The terminal's colours, or also its contents, are unknown (a redraw was asked for).
+            if (input.ConsumeBool()) display.frame.reset();
             display.colours.reset();
             break;
         case 9:
