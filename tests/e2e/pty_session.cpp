@@ -209,7 +209,21 @@ void PtySession::send(std::string_view bytes) {
 
 void PtySession::feed(const char* bytes, std::size_t length) {
     output_.append(bytes, length);
-    vterm_input_write(vterm_, bytes, length);
+    // libvterm shows a UTF-8 character cut between two writes as U+FFFD, and a read may end
+    // inside one: an incomplete character at the end waits for the next read.
+    utf8_tail_.append(bytes, length);
+    std::size_t whole = utf8_tail_.size();
+    std::size_t lead = whole;
+    while (lead > 0 && whole - lead < 3 &&
+           (static_cast<unsigned char>(utf8_tail_[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0) {
+        const auto first = static_cast<unsigned char>(utf8_tail_[lead - 1]);
+        const std::size_t needed = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (whole - (lead - 1) < needed) whole = lead - 1;
+    }
+    vterm_input_write(vterm_, utf8_tail_.data(), whole);
+    utf8_tail_.erase(0, whole);
 }
 
 void PtySession::drain_stderr() {

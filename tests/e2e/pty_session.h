@@ -168,6 +168,7 @@ class PtySession {
     VTermScreen* screen_ = nullptr;
     termios initial_termios_{};
     std::string output_, stderr_;
+    std::string utf8_tail_; // the start of a UTF-8 character the next read completes
     bool cursor_visible_ = true, cursor_blink_ = true, alternate_screen_ = false;
     int cursor_shape_ = 1;
     int bells_ = 0;
