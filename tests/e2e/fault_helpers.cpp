@@ -14,6 +14,19 @@ namespace zorix::e2e {
 
 namespace {
 
+// The tests are built like the program they run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool built_with_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool built_with_address_sanitizer = true;
+#else
+constexpr bool built_with_address_sanitizer = false;
+#endif
+#else
+constexpr bool built_with_address_sanitizer = false;
+#endif
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
@@ -160,13 +173,8 @@ std::string shown_utf8(unsigned char code) {
 }
 
 std::vector<std::string> measured_environment(std::vector<std::string> settings) {
-#if defined(__SANITIZE_ADDRESS__)
-    settings.push_back("ASAN_OPTIONS=quarantine_size_mb=1");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    settings.push_back("ASAN_OPTIONS=quarantine_size_mb=1");
-#endif
-#endif
+    if (built_with_address_sanitizer)
+        settings.push_back("ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
     return settings;
 }
 

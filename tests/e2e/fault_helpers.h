@@ -58,8 +58,8 @@ std::string printer_lines(const std::vector<std::string>& texts);
 std::string typed_utf8(unsigned char code);
 std::string shown_utf8(unsigned char code);
 
-// The child's environment additions for a test that measures its memory: under
-// AddressSanitizer a small quarantine, so that freed memory is reused and not kept.
+// The child's environment for a test that measures its memory: under AddressSanitizer no
+// quarantine, so that freed memory is reused at once rather than held back.
 std::vector<std::string> measured_environment(std::vector<std::string> settings);
 
 } // namespace zorix::e2e
