@@ -223,7 +223,9 @@ TEST(Soak, ThousandJobsInOneRunPrintExactlyAndKeepTheHeapFlat) {
     int job_number = 0;        // the job whose keys were typed last
     bool job_printing = false; // its keys end with the "C" that prints it
     std::vector<int> wrong_streams;
-    std::size_t heap_first = 0, heap_last = 0, resident_first = 0, resident_last = 0;
+    struct Measure {
+        long long heap = 0, resident = 0;
+    } first, last;
 
     run.terminal.type(" "); // the title screen's key
     run.console.set_before_wait([&] {
@@ -242,11 +244,10 @@ TEST(Soak, ThousandJobsInOneRunPrintExactlyAndKeepTheHeapFlat) {
             }
             run.port.bytes.clear();
             if (job.kind != Kind::PrinterTest) {
-                if (job_number == first_measure || job_number == job_count) {
-                    (job_number == first_measure ? heap_first : heap_last) = heap_in_use();
-                    (job_number == first_measure ? resident_first : resident_last) =
-                        resident_bytes();
-                }
+                if (job_number == first_measure || job_number == job_count)
+                    (job_number == first_measure ? first : last) = {
+                        static_cast<long long>(heap_in_use()),
+                        static_cast<long long>(resident_bytes())};
                 run.terminal.enter(job_number == job_count ? "N" : job.closing_answer);
                 return;
             }
@@ -264,17 +265,16 @@ TEST(Soak, ThousandJobsInOneRunPrintExactlyAndKeepTheHeapFlat) {
     // The farewell screen's last step: all blank in white on black.
     EXPECT_EQ(run.terminal.last_frame().at(12, 2), (ScreenCell{32, 7}));
 
-    const long long heap_growth = static_cast<long long>(heap_last) - (long long)heap_first;
-    const long long resident_growth =
-        static_cast<long long>(resident_last) - (long long)resident_first;
-    std::printf("heap in use after job %d: %zu bytes, after job %d: %zu bytes (%+lld)\n",
-                first_measure, heap_first, job_count, heap_last, heap_growth);
-    std::printf("resident after job %d: %zu KiB, after job %d: %zu KiB (%+lld KiB)\n",
-                first_measure, resident_first / 1024, job_count, resident_last / 1024,
+    const long long heap_growth = last.heap - first.heap;
+    const long long resident_growth = last.resident - first.resident;
+    std::printf("heap in use after job %d: %lld bytes, after job %d: %lld bytes (%+lld)\n",
+                first_measure, first.heap, job_count, last.heap, heap_growth);
+    std::printf("resident after job %d: %lld KiB, after job %d: %lld KiB (%+lld KiB)\n",
+                first_measure, first.resident / 1024, job_count, last.resident / 1024,
                 resident_growth / 1024);
     ::testing::Test::RecordProperty("heap_growth_bytes", std::to_string(heap_growth));
     ::testing::Test::RecordProperty("resident_growth_kib", std::to_string(resident_growth / 1024));
-    ASSERT_GT(heap_first, 0u);
+    ASSERT_GT(first.heap, 0);
     EXPECT_LE(heap_growth, 4096) << "the heap grew over 900 jobs";
 }
 
