@@ -66,12 +66,19 @@ void TextConsole::closing_sequence(int status, std::string message) {
     plain_new_line();
     plain_text(closing_prompt);
     terminal_.show(frame());
-    // Keys typed just before the failure must not answer the wait.
-    terminal_.pause(closing_pause);
-    keys_.clear();
-    while (terminal_.read_key(false)) {
-    }
-    while (!terminal_.read_key(true)) {
+    try {
+        // Keys typed just before the failure must not answer the wait.
+        terminal_.pause(closing_pause);
+        keys_.clear();
+        while (terminal_.read_key(false)) {
+        }
+        while (!terminal_.read_key(true)) {
+        }
+    } catch (ProgramEnd& ended) {
+        // Ended from outside during the wait (a signal, a hangup): the report still
+        // has to outlive the screen.
+        if (ended.message.empty()) ended.message = std::move(message);
+        throw;
     }
     plain_new_line();
     hide_key_line();

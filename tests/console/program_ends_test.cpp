@@ -61,8 +61,11 @@ TEST_F(ConsoleTest, DeviceTimeoutReportIs54Characters) {
 TEST_F(ConsoleTest, TheClosingWaitIgnoresKeysTypedBefore) {
     terminal.enter("a").also("bc"); // "bc" waits after the entry
     console.read_line();
-    EXPECT_EQ(end_of([&] { console.report_fatal_error(ErrorCode::DeviceFault); }).status, 129)
+    const ProgramEnd hung_up = end_of([&] { console.report_fatal_error(ErrorCode::DeviceFault); });
+    EXPECT_EQ(hung_up.status, 129)
         << "the waiting keys were thrown away, so the wait found the script used up";
+    EXPECT_EQ(hung_up.message.rfind("Device fault in module ZORIX407", 0), 0u)
+        << "a report cut short by a hangup is still repeated: " << hung_up.message;
 
     arrive("x");
     EXPECT_EQ(end_of([&] { console.report_fatal_error(ErrorCode::DeviceFault); }).status, 25);
