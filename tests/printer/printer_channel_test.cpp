@@ -23,6 +23,9 @@ struct StreamCase {
     std::string expected;
 };
 
+// Named by the case, so test listings stay readable.
+void PrintTo(const StreamCase& stream_case, std::ostream* out) { *out << stream_case.name; }
+
 class PrinterStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(PrinterStream, SendsExactlyTheseBytes) {
