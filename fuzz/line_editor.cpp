@@ -8,12 +8,14 @@
 // Keys: a byte is that character, except 0, which takes the next byte e: 0 the character 0,
 // 1 a new arrival (the keys before it were typed ahead of the keys after it), 2 Ctrl+Break,
 // any other value the extended key with scan code e.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/entry_parsing.h"
@@ -71,80 +73,48 @@ enum class Act {
     Beep
 };
 
+// What the characters 0-31 do; 32-255 are typed.
+constexpr std::array<Act, 32> control_acts = [] {
+    std::array<Act, 32> acts{};
+    acts.fill(Act::Beep); // 0, Ctrl+G, Ctrl+L, 30, 31
+    for (int c : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26})
+        acts[c] = Act::Type;
+    acts[2] = Act::WordLeft;
+    acts[3] = Act::Break;
+    acts[5] = Act::EraseToEnd;
+    acts[6] = Act::WordRight;
+    acts[8] = Act::Backspace;
+    acts[9] = Act::Tab;
+    acts[10] = Act::NothingInsertOff;
+    acts[11] = Act::Home;
+    acts[13] = Act::Finish;
+    acts[14] = Act::End;
+    acts[18] = Act::ToggleInsert;
+    acts[20] = Act::KeyLine;
+    acts[21] = acts[27] = Act::Erase;
+    acts[28] = Act::Right;
+    acts[29] = Act::Left;
+    return acts;
+}();
+
+// What the extended keys do; F1-F12 nothing, all others beep.
+constexpr std::array<std::pair<std::uint8_t, Act>, 9> extended_acts{{{71, Act::Home},
+                                                                     {75, Act::Left},
+                                                                     {77, Act::Right},
+                                                                     {79, Act::End},
+                                                                     {82, Act::ToggleInsert},
+                                                                     {83, Act::Delete},
+                                                                     {115, Act::WordLeft},
+                                                                     {116, Act::WordRight},
+                                                                     {117, Act::EraseToEnd}}};
+
 Act act_of(Key key) {
     if (key.kind == Key::Kind::Break) return Act::Break;
     const int c = key.code;
-    if (key.kind == Key::Kind::Character) {
-        switch (c) {
-        case 1:
-        case 4:
-        case 15:
-        case 16:
-        case 17:
-        case 19:
-        case 22:
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-            return Act::Type;
-        case 2:
-            return Act::WordLeft;
-        case 3:
-            return Act::Break;
-        case 5:
-            return Act::EraseToEnd;
-        case 6:
-            return Act::WordRight;
-        case 8:
-            return Act::Backspace;
-        case 9:
-            return Act::Tab;
-        case 10:
-            return Act::NothingInsertOff;
-        case 11:
-            return Act::Home;
-        case 13:
-            return Act::Finish;
-        case 14:
-            return Act::End;
-        case 18:
-            return Act::ToggleInsert;
-        case 20:
-            return Act::KeyLine;
-        case 21:
-        case 27:
-            return Act::Erase;
-        case 28:
-            return Act::Right;
-        case 29:
-            return Act::Left;
-        default:
-            return c >= 32 ? Act::Type : Act::Beep;
-        }
-    }
-    switch (c) {
-    case 71:
-        return Act::Home;
-    case 75:
-        return Act::Left;
-    case 77:
-        return Act::Right;
-    case 79:
-        return Act::End;
-    case 82:
-        return Act::ToggleInsert;
-    case 83:
-        return Act::Delete;
-    case 115:
-        return Act::WordLeft;
-    case 116:
-        return Act::WordRight;
-    case 117:
-        return Act::EraseToEnd;
-    default:
-        return (c >= 59 && c <= 68) || c == 133 || c == 134 ? Act::Nothing : Act::Beep;
-    }
+    if (key.kind == Key::Kind::Character) return c < 32 ? control_acts[c] : Act::Type;
+    for (const auto& [scan, act] : extended_acts)
+        if (scan == c) return act;
+    return (c >= 59 && c <= 68) || c == 133 || c == 134 ? Act::Nothing : Act::Beep;
 }
 
 bool switches_insert_off(Act act) {
