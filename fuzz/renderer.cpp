@@ -248,10 +248,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame.cells.fill(
         {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
     const auto render = [&] {
-        if (!fits(terminal_size)) {
-            const std::string out = zorix::render_too_small(display);
+        if (!fits(terminal_size)) { // the notice in place of the screen
+            const std::string out = zorix::render(display, frame);
             check_bytes(out);
             emulator.write(out);
+            if (display.frame) fail("a notice left the display holding a frame");
             return;
         }
         const std::string out = zorix::render(display, frame);
@@ -309,8 +310,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             emulator.resize(terminal_size);
             display.rows = terminal_size.rows;
             display.columns = terminal_size.columns;
-            display.frame.reset();
-            display.colours.reset();
+            // The renderer sees a new size by itself, or is told to draw everything. Back at
+            // the size it drew at, it cannot know that the terminal lost what it showed.
+            if (input.ConsumeBool() || (display.drawn_rows == terminal_size.rows &&
+                                        display.drawn_columns == terminal_size.columns)) {
+                display.frame.reset();
+                display.colours.reset();
+            }
             break;
         }
     }
