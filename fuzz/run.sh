@@ -14,6 +14,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   for seeds in "$here"/corpus/*/; do targets+=("$(basename "$seeds")"); done
 fi
 
+for target in "${targets[@]}"; do
+  [ -x "$build/fuzz/fuzz_$target" ] || { echo "missing $build/fuzz/fuzz_$target (build with -DZORIX_FUZZ=ON)" >&2; exit 1; }
+done
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 findings="$build/fuzz-findings"
@@ -22,7 +26,6 @@ mkdir -p "$findings"
 pids=()
 for target in "${targets[@]}"; do
   binary="$build/fuzz/fuzz_$target"
-  [ -x "$binary" ] || { echo "missing $binary (build with -DZORIX_FUZZ=ON)" >&2; exit 1; }
   mkdir -p "$work/$target"
   cp "$here/corpus/$target"/* "$work/$target"/ 2>/dev/null || true
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
