@@ -160,7 +160,9 @@ std::string TextConsole::edit_line() {
 }
 
 Key TextConsole::next_entry_key(const LineEntry& entry) {
-    if (auto key = waiting_key()) return *key;
+    // Keys still waiting in the terminal come just as fast through the wait below, which
+    // also shows the screen: asking the terminal first would only cost a read per key.
+    if (auto key = queued_key()) return *key;
     cursor_shape_ = entry.insert_mode ? CursorShape::LowerHalf : CursorShape::Underline;
     const Key key = wait_key();
     cursor_shape_ = CursorShape::Hidden;

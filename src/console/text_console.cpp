@@ -118,12 +118,15 @@ void TextConsole::hide_key_line() {
     blank_row(key_line_row);
 }
 
+std::optional<Key> TextConsole::queued_key() {
+    if (keys_.empty()) return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
 std::optional<Key> TextConsole::waiting_key() {
-    if (!keys_.empty()) {
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
+    if (auto key = queued_key()) return key;
     return terminal_.read_key(false);
 }
 

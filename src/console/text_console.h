@@ -93,6 +93,7 @@ class TextConsole {
     void draw_key_line();
     void toggle_key_line();
     void hide_key_line();
+    std::optional<Key> queued_key();  // the oldest key in the console's own queue, taken
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
 
