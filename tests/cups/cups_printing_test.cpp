@@ -15,6 +15,7 @@
 #include "platform/cups_printer_port.h"
 #include "printer/printer_channel.h"
 #include "private_cups_server.h"
+#include "support/printer_test_stream.h"
 #include "support/scripted_terminal.h"
 
 namespace zorix::testing {
@@ -49,15 +50,6 @@ struct CupsProgramRun {
         return status;
     }
 };
-
-const std::string printer_test_label = "\x1bW1\r\n"
-                                       "Line 1 TEST - ZORIX 4.07\r\n"
-                                       "        Line 2\r\n"
-                                       "123456789012345678901234\r\n"
-                                       "                 -Thanks\r\n"
-                                       "\r\n"
-                                       "\r\n"
-                                       "\x1bW0\r\n";
 
 class CupsPrinting : public ::testing::Test {
   protected:
@@ -97,7 +89,7 @@ TEST_F(CupsPrinting, EachLabelJobArrivesAsOneRawJobByteForByte) {
     for (const auto& line : lines)
         standard_label += line + "\r\n";
     standard_label += "\r\n\r\n";
-    EXPECT_THAT(server.jobs(), ElementsAre(printer_test_label, standard_label));
+    EXPECT_THAT(server.jobs(), ElementsAre(printer_test_stream, standard_label));
 }
 
 struct RefusedQueue {

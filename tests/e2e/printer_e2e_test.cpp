@@ -12,18 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
+#include "support/printer_test_stream.h"
 
 namespace zorix::e2e {
 namespace {
 
-constexpr std::string_view printer_test_bytes = "\x1bW1\r\n"
-                                                "Line 1 TEST - ZORIX 4.07\r\n"
-                                                "        Line 2\r\n"
-                                                "123456789012345678901234\r\n"
-                                                "                 -Thanks\r\n"
-                                                "\r\n"
-                                                "\r\n"
-                                                "\x1bW0\r\n";
+using testing::printer_test_stream;
 
 SessionOptions with_printer(const std::string& device) {
     SessionOptions options;
@@ -52,12 +46,12 @@ TEST(PrinterEndToEnd, PseudoTerminalPrinterReceivesExactlyThePrinterTest) {
     PtySession session(with_printer(printer.path()));
     start_printer_test(session);
     ASSERT_TRUE(
-        session.wait_until([&] { return printer.bytes().size() >= printer_test_bytes.size(); }));
+        session.wait_until([&] { return printer.bytes().size() >= printer_test_stream.size(); }));
     // The menu comes straight back, without the closing question.
     ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
         << session.screen_dump();
     // Raw mode on the printer: nothing translated, nothing added.
-    EXPECT_EQ(printer.bytes(), printer_test_bytes);
+    EXPECT_EQ(printer.bytes(), printer_test_stream);
     EXPECT_EQ(printer.current_termios().c_oflag & OPOST, 0u);
 
     session.signal(SIGTERM);

@@ -7,6 +7,7 @@
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/printer_test_stream.h"
 
 namespace zorix::e2e {
 namespace {
@@ -30,9 +31,7 @@ const std::vector<std::pair<std::string, std::string>> entry_texts = {
     {"12 HIGH STREET", "12 HIGH STREET"},
 };
 
-const std::string printer_test_stream =
-    printer_lines({"\x1bW1", "Line 1 TEST - ZORIX 4.07", "        Line 2",
-                   "123456789012345678901234", "                 -Thanks", "", "", "\x1bW0"});
+using testing::printer_test_stream;
 
 // Job number k (from 1): every kind in each ten, a standard job at every tenth, so that
 // jobs 10 and 100 end at the same closing question.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen_check.h"
+#include "support/printer_test_stream.h"
 
 namespace zorix::testing {
 
@@ -100,16 +101,6 @@ inline std::vector<Span> operator+(std::vector<Span> first, const std::vector<Sp
 } // namespace zorix::testing
 
 namespace zorix::testing {
-
-// The printer test's label as the printer receives it.
-inline const std::string printer_test_stream = "\x1BW1\r\n"
-                                               "Line 1 TEST - ZORIX 4.07\r\n"
-                                               "        Line 2\r\n"
-                                               "123456789012345678901234\r\n"
-                                               "                 -Thanks\r\n"
-                                               "\r\n"
-                                               "\r\n"
-                                               "\x1BW0\r\n";
 
 inline const Span printer_test_title = {
     5, 12, 15, 1, "T H I S    I S    A    P R I N T E R    T E S T    O N L Y"};
