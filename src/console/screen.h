@@ -35,10 +35,49 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
+// The PC text palette, 0 to 15. A plain enum, so that a colour is its number wherever the
+// console takes colour numbers; its own namespace keeps the names qualified (Colour::Blue).
+namespace palette {
+enum Colour : int {
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    White,
+    Grey,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    BrightWhite,
+};
+} // namespace palette
+using palette::Colour;
+
+// The foreground number of a colour that blinks.
+constexpr int blinking(Colour colour) {
+    return colour + 16;
+}
+
 // The attribute rule: a foreground of 16-31 blinks, a background above 7 loses its bright bit.
 constexpr std::uint8_t attribute_for(int foreground, int background) {
     return static_cast<std::uint8_t>(foreground % 16 + 16 * (background % 8) +
                                      (foreground >= 16 ? 128 : 0));
+}
+// An attribute's parts, as the terminal shows them: background 0-7, blinking apart.
+constexpr Colour foreground_of(std::uint8_t attribute) {
+    return static_cast<Colour>(attribute & 0x0F);
+}
+constexpr Colour background_of(std::uint8_t attribute) {
+    return static_cast<Colour>((attribute >> 4) & 0x07);
+}
+constexpr bool blinks(std::uint8_t attribute) {
+    return (attribute & 0x80) != 0;
 }
 
 } // namespace zorix

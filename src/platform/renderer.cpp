@@ -66,16 +66,6 @@ void append_colour(std::string& out, int colour, bool background, bool truecolor
     }
 }
 
-int foreground_of(std::uint8_t attribute) {
-    return attribute & 0x0F;
-}
-int background_of(std::uint8_t attribute) {
-    return (attribute >> 4) & 0x07;
-}
-bool blinks(std::uint8_t attribute) {
-    return (attribute & 0x80) != 0;
-}
-
 bool is_blank(std::uint8_t glyph) {
     return cp437_glyph(glyph) == " ";
 }
