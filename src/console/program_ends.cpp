@@ -6,12 +6,12 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
+#include "version.h"
 
 namespace zorix {
 
 namespace {
 
-constexpr std::string_view module_name = "ZORIX407";
 constexpr std::string_view break_message = "*Break*";
 constexpr std::string_view closing_prompt = "Hit any key to return to system";
 constexpr auto closing_pause = std::chrono::milliseconds(500);
