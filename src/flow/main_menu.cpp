@@ -2,8 +2,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
-#include "jobs/box_text.h"
+#include "console/box_text.h"
 #include "jobs/envelope_job.h"
 #include "jobs/printer_test.h"
 #include "jobs/text_label_job.h"
@@ -24,28 +25,28 @@ void draw_menu(TextConsole& console) {
         box_row(double_bottom_left, double_horizontal, 44, double_bottom_right);
     const std::string shadow(1, full_block);
 
-    console.set_colour(15, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.clear_screen();
-    console.set_colour(1, 11);
+    console.set_colour(Colour::Blue, Colour::LightCyan);
     console.locate(6, 17);
     console.print_text(top, NewLine);
     for (int row = 7; row <= 17; ++row) {
         console.locate(row, 17);
         console.print_text(side, NewLine);
-        console.set_colour(0, 1);
+        console.set_colour(Colour::Black, Colour::Blue);
         console.locate(row, 63);
         console.print_text(shadow, NewLine);
-        console.set_colour(1, 11);
+        console.set_colour(Colour::Blue, Colour::LightCyan);
     }
     console.locate(18, 17);
     console.print_text(bottom, NewLine);
-    console.set_colour(0, 1);
+    console.set_colour(Colour::Black, Colour::Blue);
     console.locate(18, 63);
     console.print_text(shadow, NewLine);
     console.locate(19, 18);
     console.print_text(std::string(46, upper_half), NewLine);
 
-    console.set_colour(15, 11);
+    console.set_colour(Colour::BrightWhite, Colour::LightCyan);
     console.locate(6, 38);
     console.print_text("MENU", NewLine);
 
@@ -56,22 +57,21 @@ void draw_menu(TextConsole& console) {
         "3.  Compressed Characters",
         "4.  Envelope Address Label",
     };
-    console.set_colour(0, 11);
+    console.set_colour(Colour::Black, Colour::LightCyan);
     for (int k = 0; k < 5; ++k) {
         console.locate(8 + 2 * k, 20);
         console.print_text(items[k], NewLine);
     }
 
-    console.set_colour(14, 4);
+    console.set_colour(Colour::Yellow, Colour::Red);
     console.locate(18, 23);
     console.print_text("PRESS THE APPROPRIATE NUMBER KEY", NewLine);
-    console.set_colour(15, 0);
+    console.set_colour(Colour::BrightWhite, Colour::Black);
     console.locate(20, 37);
     console.print_text("[ ]", NewLine);
 }
 
-} // namespace
-
+// The choice of an answer: "0" to "3" exactly, everything else the envelope label.
 MenuChoice menu_choice_for(std::string_view answer) {
     if (answer == "0") return MenuChoice::PrinterTest;
     if (answer == "1") return MenuChoice::StandardLabels;
@@ -79,6 +79,8 @@ MenuChoice menu_choice_for(std::string_view answer) {
     if (answer == "3") return MenuChoice::CompressedLabels;
     return MenuChoice::EnvelopeLabel;
 }
+
+} // namespace
 
 MenuChoice run_main_menu(TextConsole& console, PrinterChannel& printer) {
     draw_menu(console);

@@ -1,8 +1,6 @@
 // The main menu: five numbered jobs in a framed box; the answer starts one of them.
 #pragma once
 
-#include <string_view>
-
 #include "console/text_console.h"
 #include "printer/printer_channel.h"
 
@@ -15,9 +13,6 @@ enum class MenuChoice {
     CompressedLabels,
     EnvelopeLabel
 };
-
-// The choice of an answer: "0" to "3" exactly, everything else the envelope label.
-MenuChoice menu_choice_for(std::string_view answer);
 
 // Draws the menu, reads the answer, runs the chosen job and returns the choice once
 // the job has returned.

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/box_text.h"
 #include "flow/main_menu.h"
-#include "jobs/box_text.h"
+#include "version.h"
 
 namespace zorix {
 
@@ -34,6 +35,10 @@ std::string banner_row(std::string_view picture) {
     return row;
 }
 
+void show_title_screen(TextConsole& console);
+bool ask_closing_question(TextConsole& console);
+void show_farewell_screen(TextConsole& console);
+
 } // namespace
 
 void run_program(TextConsole& console, PrinterChannel& printer) {
@@ -45,10 +50,12 @@ void run_program(TextConsole& console, PrinterChannel& printer) {
     show_farewell_screen(console);
 }
 
+namespace {
+
 void show_title_screen(TextConsole& console) {
-    console.set_colour(15, 1, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue, Colour::Blue);
     console.clear_screen();
-    console.set_colour(15, 10);
+    console.set_colour(Colour::BrightWhite, Colour::LightGreen);
     console.print_text(box_row(double_top_left, double_horizontal, 78, double_top_right),
                        StayOnLine);
     console.print_text(box_row(double_vertical, ' ', 78, double_vertical), StayOnLine);
@@ -56,14 +63,16 @@ void show_title_screen(TextConsole& console) {
                        StayOnLine);
     console.locate(2, 2);
     console.print_text(std::string(34, ' ') + "Z O R I X" + std::string(35, ' '), NewLine);
-    console.set_colour(15, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.locate(4, 1);
-    console.print_text("VERSION 4.07" + std::string(68, ' '), NewLine);
-    console.set_colour(15, 12);
+    std::string version_row = "VERSION " + std::string(program_version);
+    version_row.resize(screen_columns, ' ');
+    console.print_text(version_row, NewLine);
+    console.set_colour(Colour::BrightWhite, Colour::LightRed);
     console.locate(21, 26);
     console.print_text(box_row(top_left, horizontal, 27, top_right), NewLine);
     console.locate(22, 26);
-    console.print_text("\xB3 PRESS ANY KEY TO CONTINUE \xB3", NewLine);
+    console.print_text(box_row(vertical, " PRESS ANY KEY TO CONTINUE ", vertical), NewLine);
     console.locate(23, 26);
     console.print_text(box_row(bottom_left, horizontal, 27, bottom_right), NewLine);
     // poll_key never waits; wait_for_key blocks until a key is there without taking it.
@@ -72,7 +81,7 @@ void show_title_screen(TextConsole& console) {
 }
 
 bool ask_closing_question(TextConsole& console) {
-    console.set_colour(15, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.clear_screen();
     console.locate(10, 20);
     console.print_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS (Y/N)? ", NewLine);
@@ -82,7 +91,7 @@ bool ask_closing_question(TextConsole& console) {
 }
 
 void show_farewell_screen(TextConsole& console) {
-    console.set_colour(15, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.clear_screen();
     console.locate(11, 22);
     for (std::string_view picture : banner_picture)
@@ -90,8 +99,10 @@ void show_farewell_screen(TextConsole& console) {
     console.print_text(
         " T H A N K S     Y O U     F O R      U S I N G      O U R      P R O D U C T", NewLine);
     console.pause(std::chrono::seconds(1));
-    console.set_colour(7, 0, 0);
+    console.set_colour(Colour::White, Colour::Black, Colour::Black);
     console.clear_screen();
 }
+
+} // namespace
 
 } // namespace zorix

@@ -9,8 +9,4 @@ namespace zorix {
 
 void run_program(TextConsole& console, PrinterChannel& printer);
 
-void show_title_screen(TextConsole& console);
-bool ask_closing_question(TextConsole& console);
-void show_farewell_screen(TextConsole& console);
-
 } // namespace zorix

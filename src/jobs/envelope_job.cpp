@@ -1,9 +1,12 @@
 #include "jobs/envelope_job.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
-#include "jobs/box_text.h"
+#include "console/box_text.h"
 #include "jobs/job_screens.h"
+#include "printer/control_codes.h"
 
 namespace zorix {
 
@@ -12,8 +15,14 @@ namespace {
 using enum PrintEnding;
 using namespace glyph;
 
-constexpr std::string_view double_width_on = "\x1BW1";
-constexpr std::string_view double_width_off = "\x1BW0";
+// The job's entries, each exactly as typed.
+struct EnvelopeAddress {
+    std::string name;
+    std::string street;
+    std::string city_state;
+    std::string zip;
+};
+
 constexpr std::string_view address_template = "                        ";
 constexpr std::string_view zip_template = "     -    ";
 
@@ -21,10 +30,10 @@ EnvelopeAddress enter_address(TextConsole& console) {
     draw_job_header(console, "E N V E L O P E    A D D R E S S    L A B E L", 18, "24");
     console.locate(7, 17);
     console.print_text("THIS OPTION ALLOWS YOU TO PRINT   ADDRESS LABEL", NewLine);
-    console.set_colour(28, 0);
+    console.set_colour(blinking(Colour::LightRed), Colour::Black);
     console.locate(7, 49);
     console.print_text("1", NewLine);
-    console.set_colour(15, 1);
+    console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.locate(10, 5);
     console.print_text("           NAME:", NewLine);
     console.locate(12, 5);
@@ -61,7 +70,7 @@ void draw_envelope(TextConsole& console, const EnvelopeAddress& address) {
         box_row(bottom_left, horizontal, 44, bottom_right),
     };
     console.clear_screen();
-    console.set_colour(0, 15);
+    console.set_colour(Colour::Black, Colour::BrightWhite);
     for (int k = 0; k < 10; ++k) {
         console.locate(2 + k, 25);
         console.print_text(envelope[k], StayOnLine);
@@ -77,13 +86,13 @@ void draw_envelope(TextConsole& console, const EnvelopeAddress& address) {
 }
 
 void print_address(PrinterChannel& printer, const EnvelopeAddress& address) {
-    printer.printer_line(double_width_on);
+    printer.printer_line(control::double_width_on);
     printer.printer_line(address.name);
     printer.printer_line(address.street);
     printer.printer_line(address.city_state);
     printer.printer_spaces(14);
     printer.printer_line(address.zip);
-    printer.printer_line(double_width_off);
+    printer.printer_line(control::double_width_off);
 }
 
 } // namespace
@@ -93,7 +102,7 @@ void run_envelope_job(TextConsole& console, PrinterChannel& printer) {
         const EnvelopeAddress address = enter_address(console);
         draw_envelope(console, address);
         if (!confirm_preview(console, 11)) continue;
-        console.set_colour(15, 1);
+        console.set_colour(Colour::BrightWhite, Colour::Blue);
         console.clear_screen();
         wait_for_start(console);
         print_address(printer, address);

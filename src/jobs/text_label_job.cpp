@@ -1,9 +1,15 @@
 #include "jobs/text_label_job.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "jobs/box_text.h"
+#include "console/box_text.h"
 #include "jobs/job_screens.h"
+#include "printer/control_codes.h"
 
 namespace zorix {
 
@@ -11,6 +17,61 @@ namespace {
 
 using enum PrintEnding;
 using namespace glyph;
+
+// The fixed values of one mode.
+struct LabelModeLayout {
+    std::string_view header_title;
+    int title_column;
+    std::string_view max_chars_text;
+    int line_count;                 // 8 or 4
+    std::array<int, 8> prompt_rows; // the first line_count are used
+    std::string_view field_template;
+    int frame_column; // first column of every picture row
+    int frame_width;  // length of every picture row
+    int text_column;  // where the lines stand in the picture
+    int preview_last_row;
+    std::string_view codes_before; // empty: nothing is sent
+    std::string_view codes_after;
+
+    constexpr int inner_width() const { return frame_width - 10; }
+};
+
+constexpr std::string_view blanks = "                                                ";
+constexpr std::string_view standard_title = "S T A N D A R D    S I Z E    L E T T E R I N G";
+
+// clang-format off
+constexpr std::array<LabelModeLayout, 3> label_mode_layouts = {{
+    {.header_title = standard_title, .title_column = 17, .max_chars_text = "48",
+     .line_count = 8, .prompt_rows = {10, 11, 12, 13, 14, 15, 16, 17},
+     .field_template = blanks.substr(0, 48),
+     .frame_column = 19, .frame_width = 58, .text_column = 24, .preview_last_row = 24,
+     .codes_before = "", .codes_after = ""},
+    {.header_title = "D O U B L E - S I Z E      L E T T E R I N G", .title_column = 18,
+     .max_chars_text = "24", .line_count = 4, .prompt_rows = {10, 12, 14, 16},
+     .field_template = blanks.substr(0, 24),
+     .frame_column = 45, .frame_width = 34, .text_column = 50, .preview_last_row = 25,
+     .codes_before = control::double_width_on, .codes_after = control::double_width_off},
+    {.header_title = standard_title, .title_column = 17, .max_chars_text = "48",
+     .line_count = 8, .prompt_rows = {10, 11, 12, 13, 14, 15, 16, 17},
+     .field_template = blanks.substr(0, 48),
+     .frame_column = 6, .frame_width = 73, .text_column = 16, .preview_last_row = 24,
+     .codes_before = control::condensed_on, .codes_after = control::condensed_off},
+}};
+// clang-format on
+
+constexpr const LabelModeLayout& layout_of(LabelMode mode) {
+    return label_mode_layouts[static_cast<std::size_t>(mode)];
+}
+
+// What one run of the job collects.
+struct LabelJob {
+    LabelMode mode;
+    std::int16_t copies = 0;
+    std::vector<std::string> lines; // line_count lines, line 1 first
+
+    explicit LabelJob(LabelMode chosen)
+        : mode(chosen), lines(static_cast<std::size_t>(layout_of(chosen).line_count)) {}
+};
 
 // A picture row: the stock's edges around the label's row.
 std::string stock_row(std::string_view label_row) {
@@ -53,6 +114,39 @@ std::string line_prompt(int line) {
     return "TEXT FOR LINE " + std::to_string(line) + ":";
 }
 
+// The picture of the labels on the stock, with the lines as entered.
+void draw_label_preview(TextConsole& console, const LabelJob& job, const LabelModeLayout& layout) {
+    // While the function-key line holds row 25 it is not open to the picture.
+    const int last_row = std::min(layout.preview_last_row, console.key_line_shown() ? 24 : 25);
+    console.clear_screen();
+    console.set_colour(Colour::Black, Colour::BrightWhite);
+    for (int row = 1; row <= last_row; ++row) {
+        console.locate(row, layout.frame_column);
+        console.print_text(picture_row(layout, row), StayOnLine);
+    }
+    for (int row = 1; row <= last_row; ++row) {
+        const int line = line_of_row(layout, row);
+        if (line < 0) continue;
+        console.locate(row, layout.text_column);
+        console.print_text(job.lines[line], StayOnLine);
+    }
+}
+
+// The print stream: the mode's codes, the lines and two empty lines per copy.
+void print_label_copies(PrinterChannel& printer, const LabelJob& job,
+                        const LabelModeLayout& layout) {
+    if (!layout.codes_before.empty()) printer.printer_line(layout.codes_before);
+    // The copies are counted in single precision; every 16-bit count is exact in it.
+    const float count = job.copies;
+    for (float counter = 1; counter <= count; counter += 1) {
+        for (const std::string& line : job.lines)
+            printer.printer_line(line);
+        printer.printer_line("");
+        printer.printer_line("");
+    }
+    if (!layout.codes_after.empty()) printer.printer_line(layout.codes_after);
+}
+
 } // namespace
 
 void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode mode) {
@@ -69,43 +163,12 @@ void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode
             job.lines[i] = enter_field(console, layout.prompt_rows[i], 22, layout.field_template);
         draw_label_preview(console, job, layout);
         if (!confirm_preview(console, 10)) continue;
-        console.set_colour(15, 1);
+        console.set_colour(Colour::BrightWhite, Colour::Blue);
         console.clear_screen();
         wait_for_start(console);
         print_label_copies(printer, job, layout);
         return;
     }
-}
-
-void draw_label_preview(TextConsole& console, const LabelJob& job, const LabelModeLayout& layout) {
-    // While the function-key line holds row 25 it is not open to the picture.
-    const int last_row = std::min(layout.preview_last_row, console.key_line_shown() ? 24 : 25);
-    console.clear_screen();
-    console.set_colour(0, 15);
-    for (int row = 1; row <= last_row; ++row) {
-        console.locate(row, layout.frame_column);
-        console.print_text(picture_row(layout, row), StayOnLine);
-    }
-    for (int row = 1; row <= last_row; ++row) {
-        const int line = line_of_row(layout, row);
-        if (line < 0) continue;
-        console.locate(row, layout.text_column);
-        console.print_text(job.lines[line], StayOnLine);
-    }
-}
-
-void print_label_copies(PrinterChannel& printer, const LabelJob& job,
-                        const LabelModeLayout& layout) {
-    if (!layout.codes_before.empty()) printer.printer_line(layout.codes_before);
-    // The copies are counted in single precision; every 16-bit count is exact in it.
-    const float count = job.copies;
-    for (float counter = 1; counter <= count; counter += 1) {
-        for (const std::string& line : job.lines)
-            printer.printer_line(line);
-        printer.printer_line("");
-        printer.printer_line("");
-    }
-    if (!layout.codes_after.empty()) printer.printer_line(layout.codes_after);
 }
 
 } // namespace zorix

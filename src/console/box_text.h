@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zorix {
 
@@ -33,6 +34,11 @@ inline constexpr char dark_shade = '\xB2';  // 178
 // One row of a box: its left end, `inner` fill characters and its right end.
 inline std::string box_row(char left, char fill, int inner, char right) {
     return left + std::string(static_cast<std::size_t>(inner), fill) + right;
+}
+
+// One row of a box with text inside: its left end, the text and its right end.
+inline std::string box_row(char left, std::string_view inside, char right) {
+    return left + std::string(inside) + right;
 }
 
 } // namespace zorix
