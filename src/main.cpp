@@ -3,16 +3,26 @@
 #include <cstdlib>
 #include <exception>
 
+#include "command_line.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "flow/program_flow.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_ports.h"
+#include "platform/printer_setting.h"
 #include "platform/signals.h"
 #include "printer/printer_channel.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace zorix;
+    if (const auto answered = answer_command_line({argv + 1, argv + argc})) return *answered;
+    const char* setting = std::getenv("ZORIX_LPT1");
+    const PrinterSettingCheck printer_setting = check_printer_setting(setting ? setting : "");
+    if (!printer_setting.setting) {
+        std::fprintf(stderr, "zorix: ZORIX_LPT1=\"%s\": %s; use %s\n", setting,
+                     printer_setting.problem.c_str(), std::string(printer_setting_forms).c_str());
+        return exit_status::startup_failure;
+    }
     signals::install();
     auto terminal = PosixTerminal::start();
     if (!terminal) {
@@ -20,7 +30,6 @@ int main() {
         std::fputs("Error during run-time initialization\n", stderr);
         return exit_status::startup_failure;
     }
-    const char* setting = std::getenv("ZORIX_LPT1");
     auto port = make_printer_port(setting ? setting : "");
     TextConsole console(*terminal);
     PrinterChannel printer(*port, console);

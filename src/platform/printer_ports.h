@@ -4,11 +4,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/printer_setting.h"
 #include "printer/printer_port.h"
 
 namespace zorix {
-
-inline constexpr std::string_view default_printer_device = "/dev/lp0";
 
 // A device path, or "cups:QUEUE" for a CUPS queue; empty means the default device.
 std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting);

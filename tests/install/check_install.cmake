@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks that the program and the manual are there.
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
@@ -19,11 +19,13 @@ if(not_executable)
   message(FATAL_ERROR "not executable: ${program}")
 endif()
 
-set(page ${PREFIX}/${MANDIR}/man1/zorix.1)
+# The manual is installed compressed, as Debian wants it.
+set(page ${PREFIX}/${MANDIR}/man1/zorix.1.gz)
 if(NOT EXISTS ${page})
   message(FATAL_ERROR "not installed: ${page}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${MANUAL} ${page} RESULT_VARIABLE differs)
-if(differs)
-  message(FATAL_ERROR "${page} differs from ${MANUAL}")
+execute_process(COMMAND gzip -dc ${page} OUTPUT_VARIABLE installed_text RESULT_VARIABLE result)
+file(READ ${MANUAL} manual_text)
+if(NOT result EQUAL 0 OR NOT installed_text STREQUAL manual_text)
+  message(FATAL_ERROR "${page} is not ${MANUAL} compressed")
 endif()

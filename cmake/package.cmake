@@ -1,0 +1,47 @@
+# Installed documents and the Debian package (`cpack -G DEB` in a build folder).
+# Debian wants manual pages and the changelog compressed, without timestamps, and a
+# copyright file in its machine-readable form, which is made here from LICENSE.
+
+find_program(GZIP gzip REQUIRED)
+
+# Compresses `source` into the build folder as `name`.gz, at build time.
+function(zorix_gzip source name out)
+  set(compressed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${GZIP} -9nc ${source} > ${compressed}
+    DEPENDS ${source} VERBATIM)
+  set(${out} ${compressed} PARENT_SCOPE)
+endfunction()
+
+zorix_gzip(${CMAKE_SOURCE_DIR}/docs/zorix.1 zorix.1 manual_gz)
+zorix_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog changelog changelog_gz)
+add_custom_target(zorix_documents ALL DEPENDS ${manual_gz} ${changelog_gz})
+
+# The licence's text as the copyright file's indented paragraph: blank lines become " .".
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+set(LICENSE_TEXT "${licence}")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+
+install(FILES ${manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zorix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "ZORIX developers <zorix@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "label printer for the terminal")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZORIX is a full-screen, 80x25 colour program that prints text labels in
+standard, double-size and compressed characters, envelope address labels
+and a printer test label on a dot-matrix printer that understands the Epson
+control codes: on a parallel, USB or serial port, or behind a CUPS queue.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,58 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace zorix {
+
+namespace {
+
+constexpr std::string_view help_text =
+    R"(Usage: zorix [--help | --version]
+
+ZORIX prints labels on a dot-matrix printer that understands the Epson control
+codes: text labels in standard, double-size and compressed characters, envelope
+address labels and a printer test label. Started without arguments it runs full
+screen in a terminal of at least 80 columns and 25 rows.
+
+Environment:
+  ZORIX_LPT1   the printer; without it /dev/lp0
+                 DEVICE          a printer device: /dev/lp0, /dev/usb/lp0, /dev/ttyUSB0
+                 cups:QUEUE      a raw CUPS queue, sent the printer's bytes unchanged
+  TERM         the terminal's type; it must be set and not dumb
+  COLORTERM    truecolor or 24bit: the exact colours of the PC palette
+  CUPS_SERVER  the CUPS server, as for every CUPS program
+
+The manual: man zorix
+)";
+
+constexpr std::string_view usage_line = "Usage: zorix [--help | --version]\n";
+
+#ifdef ZORIX_HAVE_CUPS
+constexpr std::string_view cups_support = "yes";
+#else
+constexpr std::string_view cups_support = "no";
+#endif
+
+void put(std::string_view text, std::FILE* stream) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+} // namespace
+
+std::optional<int> answer_command_line(std::span<char* const> arguments) {
+    if (arguments.empty()) return std::nullopt;
+    const std::string_view first = arguments[0];
+    if (arguments.size() == 1 && first == "--help") {
+        put(help_text, stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && first == "--version") {
+        std::printf("zorix %s\nCUPS printing: %s\n", ZORIX_VERSION_TEXT, cups_support.data());
+        return 0;
+    }
+    put(usage_line, stderr);
+    return 2;
+}
+
+} // namespace zorix
