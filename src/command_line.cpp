@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "version.h"
+
 namespace zorix {
 
 namespace {
@@ -48,7 +50,7 @@ std::optional<int> answer_command_line(std::span<char* const> arguments) {
         return 0;
     }
     if (arguments.size() == 1 && first == "--version") {
-        std::printf("zorix %s\nCUPS printing: %s\n", ZORIX_VERSION_TEXT, cups_support.data());
+        std::printf("zorix %s\nCUPS printing: %s\n", program_version.data(), cups_support.data());
         return 0;
     }
     put(usage_line, stderr);
