@@ -327,8 +327,7 @@ void DotMatrixPrinter::line_feed(int distance) {
 }
 
 void DotMatrixPrinter::form_feed() {
-    const int length = page().length;
-    pages_.push_back(Page{length, {}});
+    start_page();
     y_ = 0;
     line_first_ = 0;
     carriage_return();
@@ -339,12 +338,18 @@ void DotMatrixPrinter::feed(int distance) {
         y_ += distance;
         while (y_ >= page().length) {
             y_ -= page().length;
-            const int length = page().length;
-            pages_.push_back(Page{length, {}});
+            start_page();
         }
         line_first_ = page().characters.size();
     }
     start_line_buffer();
+}
+
+void DotMatrixPrinter::start_page() {
+    // The pages of one run hold about as much as each other: room for as many as the last.
+    Page next{page().length, {}};
+    next.characters.reserve(page().characters.size());
+    pages_.push_back(std::move(next));
 }
 
 void DotMatrixPrinter::set_form_length(int length) {

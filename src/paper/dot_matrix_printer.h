@@ -71,6 +71,8 @@ class DotMatrixPrinter {
     void line_feed(int distance);
     void form_feed();
     void feed(int distance);
+    // A page of the current form length after the one under the head.
+    void start_page();
     void set_form_length(int length);
     void reset();
     // The text from here on is the line buffer that CAN takes back.
