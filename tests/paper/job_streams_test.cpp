@@ -25,12 +25,17 @@ std::string sent(const std::function<void(PrinterChannel&)>& calls) {
     return run.port.bytes;
 }
 
-std::string label_copies(LabelMode mode, std::vector<std::string> lines, int copies) {
-    LabelJob job(mode);
-    job.copies = static_cast<std::int16_t>(copies);
-    job.lines = std::move(lines);
-    return sent(
-        [&](PrinterChannel& printer) { print_label_copies(printer, job, layout_of(mode)); });
+// The bytes a whole text label job sends: its copies, its lines (the mode's line count,
+// the missing ones empty), the preview accepted and "C" at the printer-ready question.
+std::string label_copies(LabelMode mode, const std::vector<std::string>& lines, int copies) {
+    testing::ProgramRun run;
+    run.terminal.enter(std::to_string(copies));
+    const std::size_t line_count = mode == LabelMode::DoubleSize ? 4 : 8;
+    for (std::size_t i = 0; i < line_count; ++i)
+        run.terminal.enter(i < lines.size() ? lines[i] : "");
+    run.terminal.enter("").enter("C");
+    run.run([&] { run_text_label_job(run.console, run.printer, mode); });
+    return run.port.bytes;
 }
 
 // The envelope job's calls with these entries.
@@ -125,7 +130,7 @@ TEST(JobOnPaper, ModeCodesOfOneJobEndWithIt) {
                                             {3 * line, 0, 144, "C"},
                                             {4 * line, 0, 144, "D"},
                                             {9 * line, 0, 42, "E"},
-                                            {13 * line, 0, 72, "F"}}));
+                                            {20 * line, 0, 72, "F"}}));
 }
 
 TEST(JobOnPaper, EnvelopeZipFourteenDoubleColumnsIn) {
