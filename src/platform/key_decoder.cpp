@@ -11,63 +11,6 @@ namespace {
 
 constexpr char esc = 0x1B;
 
-// The keys that terminals send as escape sequences, and the PC scan codes of each with
-// Shift, Ctrl and Alt. Shift leaves the cursor and editing keys as they are, as on the PC.
-enum class Named : std::uint8_t {
-    Up,
-    Down,
-    Right,
-    Left,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    Insert,
-    Delete,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12
-};
-
-// In the order of Named.
-struct PcCodes {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<PcCodes, 22> pc_codes = {{
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {77, 77, 116, 157},   // Right
-    {75, 75, 115, 155},   // Left
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PageUp
-    {81, 81, 118, 161},   // PageDown
-    {82, 82, 146, 162},   // Insert
-    {83, 83, 147, 163},   // Delete
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-}};
-
 struct Modifiers {
     bool shift = false;
     bool alt = false;
@@ -82,59 +25,41 @@ Modifiers modifiers_of(int parameter) {
 }
 
 // As the PC keyboard does with several modifiers held: Alt wins over Ctrl, Ctrl over Shift.
-Key pc_key(Named named, Modifiers held) {
-    const PcCodes& codes = pc_codes[static_cast<std::size_t>(named)];
-    return Key::extended(held.alt     ? codes.alt
-                         : held.ctrl  ? codes.ctrl
-                         : held.shift ? codes.shift
-                                      : codes.plain);
+Key pc_key(KeyName name, Modifiers held) {
+    const KeyForms& key = forms(name);
+    return held.alt ? key.alt : held.ctrl ? key.ctrl : held.shift ? key.shift : key.plain;
 }
 
 // The VT220 keys ESC [ n ~ (with rxvt's and the Linux console's numbers), and those that
 // stand for a shifted function key (F13-F20 are Shift+F3 to Shift+F10 there).
 struct TildeKey {
     int number;
-    Named named;
+    KeyName name;
     bool shifted;
 };
 
 constexpr std::array<TildeKey, 28> tilde_keys = {{
-    {1, Named::Home, false}, {2, Named::Insert, false}, {3, Named::Delete, false},
-    {4, Named::End, false},  {5, Named::PageUp, false}, {6, Named::PageDown, false},
-    {7, Named::Home, false}, {8, Named::End, false},    {11, Named::F1, false},
-    {12, Named::F2, false},  {13, Named::F3, false},    {14, Named::F4, false},
-    {15, Named::F5, false},  {17, Named::F6, false},    {18, Named::F7, false},
-    {19, Named::F8, false},  {20, Named::F9, false},    {21, Named::F10, false},
-    {23, Named::F11, false}, {24, Named::F12, false},   {25, Named::F3, true},
-    {26, Named::F4, true},   {28, Named::F5, true},     {29, Named::F6, true},
-    {31, Named::F7, true},   {32, Named::F8, true},     {33, Named::F9, true},
-    {34, Named::F10, true},
+    {1, KeyName::Home, false}, {2, KeyName::Ins, false},  {3, KeyName::Del, false},
+    {4, KeyName::End, false},  {5, KeyName::PgUp, false}, {6, KeyName::PgDn, false},
+    {7, KeyName::Home, false}, {8, KeyName::End, false},  {11, KeyName::F1, false},
+    {12, KeyName::F2, false},  {13, KeyName::F3, false},  {14, KeyName::F4, false},
+    {15, KeyName::F5, false},  {17, KeyName::F6, false},  {18, KeyName::F7, false},
+    {19, KeyName::F8, false},  {20, KeyName::F9, false},  {21, KeyName::F10, false},
+    {23, KeyName::F11, false}, {24, KeyName::F12, false}, {25, KeyName::F3, true},
+    {26, KeyName::F4, true},   {28, KeyName::F5, true},   {29, KeyName::F6, true},
+    {31, KeyName::F7, true},   {32, KeyName::F8, true},   {33, KeyName::F9, true},
+    {34, KeyName::F10, true},
 }};
 
 // The key of a final letter in ESC [ ... or ESC O ...: cursor keys, Home, End and F1-F4.
-std::optional<Named> letter_key(char final) {
+std::optional<KeyName> letter_key(char final) {
     constexpr std::string_view finals = "ABCDHFPQRS";
-    constexpr Named keys[] = {Named::Up,  Named::Down, Named::Right, Named::Left, Named::Home,
-                              Named::End, Named::F1,   Named::F2,    Named::F3,   Named::F4};
+    constexpr KeyName keys[] = {KeyName::Up,   KeyName::Down, KeyName::Right, KeyName::Left,
+                                KeyName::Home, KeyName::End,  KeyName::F1,    KeyName::F2,
+                                KeyName::F3,   KeyName::F4};
     const auto at = finals.find(final);
     if (at == std::string_view::npos) return std::nullopt;
     return keys[at];
-}
-
-// Alt with a letter, a digit, - or =: the PC scan code of that key.
-std::optional<Key> alt_key(char typed) {
-    static constexpr std::string_view letter_rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static constexpr int row_codes[] = {16, 30, 44};
-    const char lower = typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed;
-    for (int row = 0; row < 3; ++row) {
-        const auto at = letter_rows[row].find(lower);
-        if (at != std::string_view::npos) return Key::extended(row_codes[row] + at);
-    }
-    if (typed >= '1' && typed <= '9') return Key::extended(120 + typed - '1');
-    if (typed == '0') return Key::extended(129);
-    if (typed == '-') return Key::extended(130);
-    if (typed == '=') return Key::extended(131);
-    return std::nullopt;
 }
 
 constexpr int kitty_pause = 57362;
@@ -178,9 +103,9 @@ std::optional<Key> sequence_key(char introducer, std::string_view text, char fin
     }
     held.alt = held.alt || alt_prefix;
 
-    if (const auto named = letter_key(final)) return pc_key(*named, held);
+    if (const auto name = letter_key(final)) return pc_key(*name, held);
     if (final >= 'a' && final <= 'd') { // rxvt: ESC [ a Shift+Up, ESC O a Ctrl+Up
-        constexpr Named arrows[] = {Named::Up, Named::Down, Named::Right, Named::Left};
+        constexpr KeyName arrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
         (introducer == 'O' ? held.ctrl : held.shift) = true;
         return pc_key(arrows[final - 'a'], held);
     }
@@ -204,7 +129,7 @@ std::optional<Key> sequence_key(char introducer, std::string_view text, char fin
             if (key.number != first || fields->size() > 2) continue;
             held.shift = held.shift || key.shifted || final == '$' || final == '@';
             held.ctrl = held.ctrl || final == '^' || final == '@';
-            return pc_key(key.named, held);
+            return pc_key(key.name, held);
         }
         return std::nullopt;
     default:
@@ -242,7 +167,7 @@ Scan scan_sequence(std::string_view bytes, std::size_t at, bool alt_prefix) {
         if (final >= 'A' && final <= 'E') {
             Modifiers held;
             held.alt = alt_prefix;
-            key = pc_key(static_cast<Named>(static_cast<int>(Named::F1) + final - 'A'), held);
+            key = pc_key(static_cast<KeyName>(static_cast<int>(KeyName::F1) + final - 'A'), held);
         }
         return {Scan::Status::Complete, pos + 1, key};
     }

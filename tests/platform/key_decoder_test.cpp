@@ -2,26 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
+
 namespace zorix {
-
-void PrintTo(const Key& key, std::ostream* out) {
-    switch (key.kind) {
-    case Key::Kind::Character:
-        *out << "char " << int(key.code);
-        break;
-    case Key::Kind::Extended:
-        *out << "ext " << int(key.code);
-        break;
-    case Key::Kind::Break:
-        *out << "break";
-        break;
-    }
-}
-
 namespace {
 
 using Keys = std::vector<Key>;
@@ -53,8 +39,8 @@ struct Case {
 void expect_cases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         const DecodedInput got = decode_all(c.input);
-        EXPECT_EQ(got.keys, c.keys) << testing::PrintToString(c.input);
-        EXPECT_EQ(got.beeps, c.beeps) << testing::PrintToString(c.input);
+        EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.input);
+        EXPECT_EQ(got.beeps, c.beeps) << ::testing::PrintToString(c.input);
     }
 }
 
@@ -99,10 +85,11 @@ std::string with_modifier(std::string form, int modifier) {
 TEST(KeyDecoder, EveryKeyFormWithEveryModifier) {
     for (const KeyForms& key : key_forms) {
         for (const std::string& form : key.plain_forms) {
-            EXPECT_EQ(decode_all(form).keys, Keys{ext(key.plain)}) << testing::PrintToString(form);
+            EXPECT_EQ(decode_all(form).keys, Keys{ext(key.plain)})
+                << ::testing::PrintToString(form);
             // ESC before a sequence is Alt with that key (rxvt, xterm without metaSendsEscape off).
             EXPECT_EQ(decode_all("\x1b" + form).keys, Keys{ext(key.alt)})
-                << testing::PrintToString(form);
+                << ::testing::PrintToString(form);
         }
         // xterm's parameter: 1 + Shift 1 + Alt 2 + Ctrl 4. Several at once: Alt wins over
         // Ctrl, Ctrl over Shift, as on the PC.
@@ -114,7 +101,7 @@ TEST(KeyDecoder, EveryKeyFormWithEveryModifier) {
                         {9, key.plain}, {13, key.ctrl}};
         for (const auto& m : modified) {
             const std::string form = with_modifier(key.modified_form, m.modifier);
-            EXPECT_EQ(decode_all(form).keys, Keys{ext(m.code)}) << testing::PrintToString(form);
+            EXPECT_EQ(decode_all(form).keys, Keys{ext(m.code)}) << ::testing::PrintToString(form);
         }
     }
 }
@@ -280,8 +267,9 @@ TEST(KeyDecoder, SequencesSplitAtEveryByte) {
             const DecodedInput second = decoder.feed(c.input.substr(split));
             got.keys.insert(got.keys.end(), second.keys.begin(), second.keys.end());
             got.beeps += second.beeps;
-            EXPECT_EQ(got.keys, c.keys) << testing::PrintToString(c.input) << " split " << split;
-            EXPECT_EQ(got.beeps, c.beeps) << testing::PrintToString(c.input) << " split " << split;
+            EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.input) << " split " << split;
+            EXPECT_EQ(got.beeps, c.beeps)
+                << ::testing::PrintToString(c.input) << " split " << split;
             EXPECT_FALSE(decoder.incomplete());
         }
         KeyDecoder decoder;
@@ -290,7 +278,7 @@ TEST(KeyDecoder, SequencesSplitAtEveryByte) {
             const DecodedInput got = decoder.feed(std::string_view(&byte, 1));
             one_by_one.insert(one_by_one.end(), got.keys.begin(), got.keys.end());
         }
-        EXPECT_EQ(one_by_one, c.keys) << testing::PrintToString(c.input);
+        EXPECT_EQ(one_by_one, c.keys) << ::testing::PrintToString(c.input);
     }
 }
 
