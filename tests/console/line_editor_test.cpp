@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"UpBeeps", "abc{Up}", "abc", 4, Underline, 1},
         EditCase{"OtherKeysBeep", "{Down}{PgUp}{Ctrl+Home}{Shift+Tab}{Alt+X}{Ctrl+G}{Ctrl+L}", "",
                  1, Underline, 7},
+        EditCase{"AltWithControlKeysBeep", "ab{Alt+Backspace}{Alt+Enter}{Alt+Tab}{Alt+Esc}", "ab",
+                 3, Underline, 4},
         EditCase{"FunctionKeysDoNothing", "a{F1}{F10}{F12}", "a", 2}),
     [](const auto& info) { return info.param.name; });
 
