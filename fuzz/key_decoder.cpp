@@ -1,5 +1,6 @@
-// Terminal input in arbitrary reads: the keys must not depend on where the reads were cut,
-// every key must be one the keyboard can report, and a timeout must leave nothing held.
+// Terminal input in arbitrary reads: the keys and the wait must not depend on where the reads
+// were cut, every key must be one the keyboard can report, a timeout must leave nothing held,
+// and a terminal's string gives no key whatever it holds.
 //
 // Input: byte 0 is the number of split descriptors (mod 16, plus 1), then the descriptors:
 // bits 0-5 the length of a read (0 is an empty read), bit 6 a timeout after it. The
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,37 +29,19 @@ using zorix::KeyDecoder;
     std::abort();
 }
 
-// The scan codes of the keys a terminal can send: cursor and editing keys with Ctrl and Alt,
-// F1-F12 with Shift, Ctrl and Alt, Shift+Tab, Alt with letters, digits, - and =, Ctrl+@.
-constexpr std::array<bool, 256> producible_scan_codes() {
+// The scan codes of the keys a terminal can send: the extended forms of the named keys, Alt
+// with the main block's keys, Ctrl+@.
+std::array<bool, 256> producible_scan_codes() {
     std::array<bool, 256> set{};
-    const auto add = [&](int first, int last) {
-        for (int code = first; code <= last; ++code)
-            set[code] = true;
-    };
-    add(3, 3);     // Ctrl+@
-    add(15, 15);   // Shift+Tab
-    add(16, 25);   // Alt+Q..P
-    add(30, 38);   // Alt+A..L
-    add(44, 50);   // Alt+Z..M
-    add(59, 68);   // F1-F10
-    add(71, 73);   // Home, Up, PgUp
-    add(75, 75);   // Left
-    add(77, 77);   // Right
-    add(79, 83);   // End, Down, PgDn, Ins, Del
-    add(84, 113);  // Shift/Ctrl/Alt+F1-F10
-    add(115, 119); // Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+PgDn, Ctrl+Home
-    add(120, 131); // Alt+1..0, Alt+-, Alt+=
-    add(132, 140); // Ctrl+PgUp, F11, F12, Shift/Ctrl/Alt+F11, F12
-    add(141, 141); // Ctrl+Up
-    add(145, 147); // Ctrl+Down, Ctrl+Ins, Ctrl+Del
-    add(151, 153); // Alt+Home, Alt+Up, Alt+PgUp
-    add(155, 155); // Alt+Left
-    add(157, 157); // Alt+Right
-    add(159, 163); // Alt+End, Alt+Down, Alt+PgDn, Alt+Ins, Alt+Del
+    for (const zorix::KeyForms& key : zorix::key_table)
+        for (const Key form : {key.plain, key.shift, key.ctrl, key.alt})
+            if (form.kind == Key::Kind::Extended) set[form.code] = true;
+    for (int c = 0; c < 128; ++c)
+        if (const auto alt = zorix::alt_key(static_cast<char>(c))) set[alt->code] = true;
+    set[zorix::ctrl_at.code] = true;
     return set;
 }
-constexpr auto scan_codes = producible_scan_codes();
+const auto scan_codes = producible_scan_codes();
 
 struct Keys {
     std::vector<Key> keys;
@@ -81,7 +65,7 @@ struct Keys {
 
 void expire(KeyDecoder& decoder, Keys& out) {
     out.add(decoder.timeout());
-    if (decoder.incomplete()) fail("timeout left a sequence held");
+    if (decoder.wait()) fail("timeout left a sequence held");
     const DecodedInput again = decoder.timeout();
     if (!again.keys.empty() || again.beeps != 0) fail("a second timeout produced keys");
 }
@@ -130,6 +114,19 @@ void check_plain_text(std::string_view bytes, const Keys& decoded) {
     if (!(expected == decoded)) fail("plain text decoded differently from its characters");
 }
 
+// Whatever a terminal's string holds, it gives no key: the bytes without BEL and ESC, as an
+// OSC string, leave neither a key nor a beep nor anything held.
+void check_string_gives_nothing(std::string_view bytes) {
+    std::string string = "\x1b]";
+    for (char c : bytes)
+        if (c != '\x07' && c != '\x1b') string += c;
+    string += '\x07';
+    KeyDecoder decoder;
+    const DecodedInput got = decoder.feed(string);
+    if (!got.keys.empty() || got.beeps != 0) fail("a terminal string gave keys");
+    if (decoder.incomplete()) fail("a whole terminal string left something held");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -158,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             timeout_after[at] = true;
         }
     }
+    const auto split_wait = split_decoder.wait();
     expire(split_decoder, split);
 
     // Byte by byte, with the timeouts at the same places.
@@ -168,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         single.add(single_decoder.feed(bytes.substr(i, 1)));
         if (timeout_after[i + 1]) expire(single_decoder, single);
     }
+    if (single_decoder.wait() != split_wait) fail("the wait depends on how the input was split");
     expire(single_decoder, single);
     if (!(split == single)) fail("keys depend on how the input was split");
 
@@ -177,5 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole.add(whole_decoder.feed(bytes));
     expire(whole_decoder, whole);
     check_plain_text(bytes, whole);
+    check_string_gives_nothing(bytes);
     return 0;
 }

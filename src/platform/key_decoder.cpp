@@ -1,7 +1,6 @@
 #include "platform/key_decoder.h"
 
 #include <array>
-#include <optional>
 
 #include "platform/cp437.h"
 
@@ -9,64 +8,11 @@ namespace zorix {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr char esc = 0x1B;
-
-// The keys that terminals send as escape sequences, and the PC scan codes of each with
-// Shift, Ctrl and Alt. Shift leaves the cursor and editing keys as they are, as on the PC.
-enum class Named : std::uint8_t {
-    Up,
-    Down,
-    Right,
-    Left,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    Insert,
-    Delete,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12
-};
-
-// In the order of Named.
-struct PcCodes {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr std::array<PcCodes, 22> pc_codes = {{
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {77, 77, 116, 157},   // Right
-    {75, 75, 115, 155},   // Left
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {73, 73, 132, 153},   // PageUp
-    {81, 81, 118, 161},   // PageDown
-    {82, 82, 146, 162},   // Insert
-    {83, 83, 147, 163},   // Delete
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-}};
+constexpr char bel = 0x07;
+constexpr char del = 0x7F;
 
 struct Modifiers {
     bool shift = false;
@@ -74,87 +20,136 @@ struct Modifiers {
     bool ctrl = false;
 };
 
-// xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (higher bits, Meta and Super, are
-// not PC keys and are ignored).
+// xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (higher bits, Meta, Super and
+// kitty's lock keys, are not PC keys and are ignored).
 Modifiers modifiers_of(int parameter) {
     const int bits = parameter > 1 ? parameter - 1 : 0;
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
 // As the PC keyboard does with several modifiers held: Alt wins over Ctrl, Ctrl over Shift.
-Key pc_key(Named named, Modifiers held) {
-    const PcCodes& codes = pc_codes[static_cast<std::size_t>(named)];
-    return Key::extended(held.alt     ? codes.alt
-                         : held.ctrl  ? codes.ctrl
-                         : held.shift ? codes.shift
-                                      : codes.plain);
+Key pc_key(KeyName name, Modifiers held) {
+    const KeyForms& key = forms(name);
+    return held.alt ? key.alt : held.ctrl ? key.ctrl : held.shift ? key.shift : key.plain;
 }
 
 // The VT220 keys ESC [ n ~ (with rxvt's and the Linux console's numbers), and those that
 // stand for a shifted function key (F13-F20 are Shift+F3 to Shift+F10 there).
 struct TildeKey {
     int number;
-    Named named;
+    KeyName name;
     bool shifted;
 };
 
 constexpr std::array<TildeKey, 28> tilde_keys = {{
-    {1, Named::Home, false}, {2, Named::Insert, false}, {3, Named::Delete, false},
-    {4, Named::End, false},  {5, Named::PageUp, false}, {6, Named::PageDown, false},
-    {7, Named::Home, false}, {8, Named::End, false},    {11, Named::F1, false},
-    {12, Named::F2, false},  {13, Named::F3, false},    {14, Named::F4, false},
-    {15, Named::F5, false},  {17, Named::F6, false},    {18, Named::F7, false},
-    {19, Named::F8, false},  {20, Named::F9, false},    {21, Named::F10, false},
-    {23, Named::F11, false}, {24, Named::F12, false},   {25, Named::F3, true},
-    {26, Named::F4, true},   {28, Named::F5, true},     {29, Named::F6, true},
-    {31, Named::F7, true},   {32, Named::F8, true},     {33, Named::F9, true},
-    {34, Named::F10, true},
+    {1, KeyName::Home, false}, {2, KeyName::Ins, false},  {3, KeyName::Del, false},
+    {4, KeyName::End, false},  {5, KeyName::PgUp, false}, {6, KeyName::PgDn, false},
+    {7, KeyName::Home, false}, {8, KeyName::End, false},  {11, KeyName::F1, false},
+    {12, KeyName::F2, false},  {13, KeyName::F3, false},  {14, KeyName::F4, false},
+    {15, KeyName::F5, false},  {17, KeyName::F6, false},  {18, KeyName::F7, false},
+    {19, KeyName::F8, false},  {20, KeyName::F9, false},  {21, KeyName::F10, false},
+    {23, KeyName::F11, false}, {24, KeyName::F12, false}, {25, KeyName::F3, true},
+    {26, KeyName::F4, true},   {28, KeyName::F5, true},   {29, KeyName::F6, true},
+    {31, KeyName::F7, true},   {32, KeyName::F8, true},   {33, KeyName::F9, true},
+    {34, KeyName::F10, true},
 }};
 
 // The key of a final letter in ESC [ ... or ESC O ...: cursor keys, Home, End and F1-F4.
-std::optional<Named> letter_key(char final) {
+std::optional<KeyName> letter_key(char final) {
     constexpr std::string_view finals = "ABCDHFPQRS";
-    constexpr Named keys[] = {Named::Up,  Named::Down, Named::Right, Named::Left, Named::Home,
-                              Named::End, Named::F1,   Named::F2,    Named::F3,   Named::F4};
+    constexpr KeyName keys[] = {KeyName::Up,   KeyName::Down, KeyName::Right, KeyName::Left,
+                                KeyName::Home, KeyName::End,  KeyName::F1,    KeyName::F2,
+                                KeyName::F3,   KeyName::F4};
     const auto at = finals.find(final);
     if (at == std::string_view::npos) return std::nullopt;
     return keys[at];
 }
 
-// Alt with a letter, a digit, - or =: the PC scan code of that key.
-std::optional<Key> alt_key(char typed) {
-    static constexpr std::string_view letter_rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static constexpr int row_codes[] = {16, 30, 44};
-    const char lower = typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed;
-    for (int row = 0; row < 3; ++row) {
-        const auto at = letter_rows[row].find(lower);
-        if (at != std::string_view::npos) return Key::extended(row_codes[row] + at);
+void add(DecodedInput& out, std::optional<Key> key) {
+    if (key) out.keys.push_back(*key);
+}
+
+void append(DecodedInput& out, const DecodedInput& more) {
+    out.keys.insert(out.keys.end(), more.keys.begin(), more.keys.end());
+    out.beeps += more.beeps;
+}
+
+// A typed character: its code page 437 code, or a beep when code page 437 has none.
+void add_character(char32_t character, DecodedInput& out) {
+    if (const auto code = cp437_code(character)) {
+        out.keys.push_back(Key::character(*code));
+    } else {
+        ++out.beeps;
     }
-    if (typed >= '1' && typed <= '9') return Key::extended(120 + typed - '1');
-    if (typed == '0') return Key::extended(129);
-    if (typed == '-') return Key::extended(130);
-    if (typed == '=') return Key::extended(131);
+}
+
+bool is_unicode_scalar(char32_t c) {
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// ESC before a control character: Alt with that key, where the PC has a code for it. Alt
+// with Ctrl and a letter has none.
+std::optional<Key> alt_control_key(char control) {
+    const Key typed = Key::character(static_cast<std::uint8_t>(control == del ? '\b' : control));
+    for (const KeyName name : {KeyName::Tab, KeyName::Enter, KeyName::Backspace, KeyName::Esc})
+        if (forms(name).plain == typed) return forms(name).alt;
     return std::nullopt;
 }
 
-constexpr int kitty_pause = 57362;
-constexpr std::size_t longest_sequence = 32;
+// What Ctrl makes of an ASCII key, as terminals map it: letters and @ [ \ ] ^ _ their control
+// characters, and the digits and punctuation of the VT220's table; other keys stay as they are.
+char ctrl_form(char key) {
+    constexpr std::string_view keys = " 2345678/?~";
+    constexpr std::string_view controls = "\0\0\x1b\x1c\x1d\x1e\x1f\x7f\x1f\x7f\x1e"sv;
+    if ((key >= '@' && key <= '_') || (key >= 'a' && key <= 'z')) return key & 0x1F;
+    const auto at = keys.find(key);
+    return at == std::string_view::npos ? key : controls[at];
+}
+
+// A key of kitty's protocol or of modifyOtherKeys, given as its character: what the classic
+// form of that key decodes to, the bytes a terminal sends for it without those protocols (ESC
+// first for Alt, then Ctrl's control character or Shift's character; CSI Z for Shift+Tab).
+void add_classic_key(char32_t code, char32_t shifted, Modifiers held, DecodedInput& out) {
+    char32_t typed = code;
+    if (held.ctrl && code < 0x80) {
+        typed = static_cast<unsigned char>(ctrl_form(static_cast<char>(code)));
+    } else if (held.shift) {
+        typed = shifted != 0 ? shifted : code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    }
+    if (!is_unicode_scalar(typed)) return;
+    if (typed >= 0x80) {
+        if (!held.alt) add_character(typed, out); // with Alt, a key the PC has no code for
+        return;
+    }
+    std::string form = held.alt ? "\x1b" : "";
+    form += code == '\t' && held.shift ? "\x1b[Z" : std::string(1, static_cast<char>(typed));
+    KeyDecoder classic;
+    append(out, classic.feed(form));
+    append(out, classic.timeout());
+}
+
+// One numeric parameter, with the first of kitty's ':' sub-fields: the shifted key after a
+// key's code, the event type after the modifiers.
+struct Parameter {
+    int value = 0;
+    int sub = 0;
+};
 
 // The numeric parameters of a sequence; nothing when it holds anything but digits, ';'
 // and ':' (private markers, intermediates: not a key).
-std::optional<std::vector<int>> parameters_of(std::string_view text) {
-    std::vector<int> fields{0};
-    bool in_sub_field = false; // kitty's ':' alternatives; only the first value counts
+std::optional<std::vector<Parameter>> parameters_of(std::string_view text) {
+    std::vector<Parameter> fields(1);
+    std::size_t sub_field = 0; // 0 the value itself; past 1, alternatives that do not matter
     for (char c : text) {
         if (c == ';') {
-            fields.push_back(0);
-            in_sub_field = false;
+            fields.emplace_back();
+            sub_field = 0;
         } else if (c == ':') {
-            in_sub_field = true;
+            ++sub_field;
         } else if (c >= '0' && c <= '9') {
-            if (in_sub_field) continue;
-            int& field = fields.back();
-            if (field > 99999) return std::nullopt;
+            if (sub_field > 1) continue;
+            int& field = sub_field == 0 ? fields.back().value : fields.back().sub;
+            if (field > 9'999'999) return std::nullopt;
             field = field * 10 + (c - '0');
         } else {
             return std::nullopt;
@@ -163,54 +158,90 @@ std::optional<std::vector<int>> parameters_of(std::string_view text) {
     return fields;
 }
 
-// The key of a whole sequence: `introducer` '[' or 'O', its parameter text and final byte.
-std::optional<Key> sequence_key(char introducer, std::string_view text, char final,
-                                bool alt_prefix) {
+constexpr int kitty_release = 3; // the event type of a key let go
+constexpr int kitty_pause = 57362;
+// kitty's keypad from KP_0 (57399): its characters, then its cursor and editing keys.
+constexpr int kitty_keypad = 57399;
+constexpr std::string_view keypad_characters = "0123456789./*-+\r=,";
+constexpr KeyName keypad_keys[] = {KeyName::Left, KeyName::Right, KeyName::Up,   KeyName::Down,
+                                   KeyName::PgUp, KeyName::PgDn,  KeyName::Home, KeyName::End,
+                                   KeyName::Ins,  KeyName::Del};
+// Unicode's private use area, where kitty numbers the keys that have no character.
+constexpr int private_use_first = 0xE000;
+constexpr int private_use_last = 0xF8FF;
+
+// CSI code u: kitty's keys, also xterm's with formatOtherKeys.
+void add_kitty_key(Parameter key, Modifiers held, DecodedInput& out) {
+    const int keypad = key.value - kitty_keypad;
+    const int keypad_key = keypad - int(keypad_characters.size());
+    if (key.value == kitty_pause) {
+        out.keys.push_back(Key::ctrl_break());
+    } else if (keypad >= 0 && keypad < int(keypad_characters.size())) {
+        add_classic_key(char32_t(keypad_characters[keypad]), 0, held, out);
+    } else if (keypad_key >= 0 && keypad_key < int(std::size(keypad_keys))) {
+        out.keys.push_back(pc_key(keypad_keys[keypad_key], held));
+    } else if (key.value < private_use_first || key.value > private_use_last) {
+        add_classic_key(char32_t(key.value), char32_t(key.sub), held, out);
+    } // the protocol's other keys (lock keys, media keys, modifiers alone) are no PC keys
+}
+
+// xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~.
+constexpr int modify_other_keys = 27;
+
+// The keys of a whole sequence: `introducer` '[' or 'O', its parameter text and final byte.
+void add_sequence_keys(char introducer, std::string_view text, char final, bool alt_prefix,
+                       DecodedInput& out) {
     const auto fields = parameters_of(text);
-    if (!fields) return std::nullopt;
-    const int first = (*fields)[0];
-    const bool has_second = fields->size() >= 2;
+    if (!fields) return;
+    const Parameter first = (*fields)[0];
     Modifiers held;
-    if (has_second) {
-        held = modifiers_of((*fields)[1]);
+    if (fields->size() >= 2) {
+        if ((*fields)[1].sub == kitty_release) return;
+        held = modifiers_of((*fields)[1].value);
     } else if (introducer == 'O') {
-        held = modifiers_of(first); // ESC O 5 A, as some terminals send it
+        held = modifiers_of(first.value); // ESC O 5 A, as some terminals send it
     }
     held.alt = held.alt || alt_prefix;
 
-    if (const auto named = letter_key(final)) return pc_key(*named, held);
+    if (const auto name = letter_key(final)) return out.keys.push_back(pc_key(*name, held));
     if (final >= 'a' && final <= 'd') { // rxvt: ESC [ a Shift+Up, ESC O a Ctrl+Up
-        constexpr Named arrows[] = {Named::Up, Named::Down, Named::Right, Named::Left};
+        constexpr KeyName arrows[] = {KeyName::Up, KeyName::Down, KeyName::Right, KeyName::Left};
         (introducer == 'O' ? held.ctrl : held.shift) = true;
-        return pc_key(arrows[final - 'a'], held);
+        return out.keys.push_back(pc_key(arrows[final - 'a'], held));
     }
     if (introducer == 'O') { // the keypad in application mode
         constexpr std::string_view keypad = "*+,-./0123456789";
-        if (final == 'M') return Key::character(13);
-        if (final == 'X') return Key::character('=');
-        if (final >= 'j' && final <= 'y') return Key::character(keypad[final - 'j']);
-        return std::nullopt;
+        if (final == 'M') out.keys.push_back(forms(KeyName::Enter).plain);
+        if (final == 'X') out.keys.push_back(Key::character('='));
+        if (final >= 'j' && final <= 'y') out.keys.push_back(Key::character(keypad[final - 'j']));
+        return;
     }
     switch (final) {
     case 'Z':
-        return Key::extended(scan::shift_tab);
+        return out.keys.push_back(forms(KeyName::Tab).shift);
     case 'u':
-        return first == kitty_pause ? std::optional<Key>(Key::ctrl_break()) : std::nullopt;
+        return add_kitty_key(first, held, out);
     case '~':
+        if (first.value == modify_other_keys && fields->size() == 3)
+            return add_classic_key(char32_t((*fields)[2].value), 0, held, out);
+        [[fallthrough]];
     case '^': // rxvt: Ctrl
     case '$': // rxvt: Shift
     case '@': // rxvt: Ctrl+Shift
         for (const TildeKey& key : tilde_keys) {
-            if (key.number != first || fields->size() > 2) continue;
+            if (key.number != first.value || fields->size() > 2) continue;
             held.shift = held.shift || key.shifted || final == '$' || final == '@';
             held.ctrl = held.ctrl || final == '^' || final == '@';
-            return pc_key(key.named, held);
+            return out.keys.push_back(pc_key(key.name, held));
         }
-        return std::nullopt;
+        return; // also the paste brackets 200~ and 201~: the pasted text comes as typed
     default:
-        return std::nullopt;
+        return; // mouse reports (SGR, urxvt), a terminal's answers
     }
 }
+
+constexpr std::size_t longest_sequence = 32;
+constexpr std::size_t x10_report_bytes = 3; // button, column and row after CSI M
 
 bool is_parameter(char c) {
     return c >= 0x30 && c <= 0x3F;
@@ -222,44 +253,48 @@ bool is_intermediate(char c) {
 bool is_final(char c) {
     return (c >= 0x40 && c <= 0x7E) || c == '$';
 }
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS): a string up to BEL or ST.
+bool starts_string(char c) {
+    return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
 
 struct Scan {
     enum class Status { Complete, Incomplete, Broken, TooLong } status;
-    std::size_t end = 0; // one past the final byte, or the byte that broke the sequence
-    std::optional<Key> key;
+    std::size_t end = 0; // one past the sequence, or the byte that broke it
 };
 
-// Reads the sequence whose introducer ('[' or 'O') stands at `at`.
-Scan scan_sequence(std::string_view bytes, std::size_t at, bool alt_prefix) {
+// Reads the sequence whose introducer ('[' or 'O') stands at `at`; a whole one adds its keys.
+Scan scan_sequence(std::string_view bytes, std::size_t at, bool alt_prefix, DecodedInput& out) {
     const char introducer = bytes[at];
     std::size_t pos = at + 1;
     if (introducer == '[' && pos < bytes.size() && bytes[pos] == '[') {
         // Linux console: ESC [ [ A to ESC [ [ E are F1-F5.
-        if (++pos == bytes.size()) return {Scan::Status::Incomplete, 0, std::nullopt};
+        if (++pos == bytes.size()) return {Scan::Status::Incomplete};
         const char final = bytes[pos];
-        if (!is_final(final)) return {Scan::Status::Broken, pos, std::nullopt};
-        std::optional<Key> key;
+        if (!is_final(final)) return {Scan::Status::Broken, pos};
         if (final >= 'A' && final <= 'E') {
             Modifiers held;
             held.alt = alt_prefix;
-            key = pc_key(static_cast<Named>(static_cast<int>(Named::F1) + final - 'A'), held);
+            const auto f = static_cast<KeyName>(static_cast<int>(KeyName::F1) + final - 'A');
+            out.keys.push_back(pc_key(f, held));
         }
-        return {Scan::Status::Complete, pos + 1, key};
+        return {Scan::Status::Complete, pos + 1};
     }
     const std::size_t text_start = pos;
     while (pos < bytes.size() && (is_parameter(bytes[pos]) || is_intermediate(bytes[pos]))) {
-        if (pos - at > longest_sequence) return {Scan::Status::TooLong, pos, std::nullopt};
+        if (pos - at > longest_sequence) return {Scan::Status::TooLong, pos};
         ++pos;
     }
-    if (pos == bytes.size()) return {Scan::Status::Incomplete, 0, std::nullopt};
+    if (pos == bytes.size()) return {Scan::Status::Incomplete};
     const char final = bytes[pos];
-    if (!is_final(final)) return {Scan::Status::Broken, pos, std::nullopt};
+    if (!is_final(final)) return {Scan::Status::Broken, pos};
     const auto text = bytes.substr(text_start, pos - text_start);
-    return {Scan::Status::Complete, pos + 1, sequence_key(introducer, text, final, alt_prefix)};
-}
-
-void add(DecodedInput& out, std::optional<Key> key) {
-    if (key) out.keys.push_back(*key);
+    if (introducer == '[' && final == 'M' && text.empty()) { // an X10 mouse report
+        if (bytes.size() - pos <= x10_report_bytes) return {Scan::Status::Incomplete};
+        return {Scan::Status::Complete, pos + 1 + x10_report_bytes};
+    }
+    add_sequence_keys(introducer, text, final, alt_prefix, out);
+    return {Scan::Status::Complete, pos + 1};
 }
 
 // The length of the UTF-8 character starting with `lead`, 0 for a byte that cannot start one,
@@ -281,6 +316,7 @@ Utf8Lead utf8_lead(unsigned char lead) {
 }
 
 // Decodes the UTF-8 character at `at`: the bytes used, 0 when it is cut off by the end.
+// Bytes 0x80-0x9F never start one, so 8-bit C1 controls are dropped like any invalid byte.
 std::size_t decode_utf8(std::string_view bytes, std::size_t at, bool at_end, DecodedInput& out) {
     const auto lead = static_cast<unsigned char>(bytes[at]);
     const Utf8Lead form = utf8_lead(lead);
@@ -294,11 +330,7 @@ std::size_t decode_utf8(std::string_view bytes, std::size_t at, bool at_end, Dec
         if (next < low || next > high) return i; // invalid: dropped up to the byte that broke it
         character = (character << 6) | (next & 0x3F);
     }
-    if (const auto code = cp437_code(character)) {
-        out.keys.push_back(Key::character(*code));
-    } else {
-        ++out.beeps;
-    }
+    add_character(character, out);
     return form.length;
 }
 
@@ -309,9 +341,18 @@ DecodedInput KeyDecoder::feed(std::string_view bytes) {
     return decode(false);
 }
 
+std::optional<std::chrono::milliseconds> KeyDecoder::wait() const {
+    if (skipping_ == Skipping::None) {
+        if (held_.empty()) return std::nullopt;
+        if (held_.size() == 1 && held_[0] == esc) return escape_wait;
+    }
+    return rest_wait;
+}
+
 DecodedInput KeyDecoder::timeout() {
-    discarding_ = false;
-    return decode(true);
+    DecodedInput out = decode(true);
+    skipping_ = Skipping::None;
+    return out;
 }
 
 DecodedInput KeyDecoder::decode(bool at_end) {
@@ -319,7 +360,7 @@ DecodedInput KeyDecoder::decode(bool at_end) {
     std::size_t at = 0;
     while (at < held_.size()) {
         const std::size_t used = decode_one(at, at_end, out);
-        if (used == 0) break; // the start of a sequence: wait for more bytes
+        if (used == 0) break; // the start of a key: wait for more bytes
         at += used;
     }
     held_.erase(0, at);
@@ -328,18 +369,31 @@ DecodedInput KeyDecoder::decode(bool at_end) {
 
 std::size_t KeyDecoder::decode_one(std::size_t at, bool at_end, DecodedInput& out) {
     const char byte = held_[at];
-    if (discarding_) {
+    switch (skipping_) {
+    case Skipping::Sequence:
         if (is_parameter(byte) || is_intermediate(byte)) return 1;
-        discarding_ = false;
+        skipping_ = Skipping::None;
         if (is_final(byte)) return 1;
+        break;
+    case Skipping::String:
+        if (byte != esc) {
+            if (byte == bel) skipping_ = Skipping::None;
+            return 1;
+        }
+        if (at + 1 == held_.size()) return at_end ? 1 : 0; // perhaps the start of ST
+        skipping_ = Skipping::None;
+        if (held_[at + 1] == '\\') return 2;
+        break; // any other ESC ends the string and starts a key
+    case Skipping::None:
+        break;
     }
     const auto code = static_cast<unsigned char>(byte);
     if (byte == esc) return decode_escape(at, at_end, out);
     if (code >= 0x80) return decode_utf8(held_, at, at_end, out);
     if (code == 0) {
-        out.keys.push_back(Key::extended(3)); // Ctrl+@, as the PC reports it
-    } else if (code == 127) {
-        out.keys.push_back(Key::character(8)); // Backspace
+        out.keys.push_back(ctrl_at);
+    } else if (byte == del) {
+        out.keys.push_back(forms(KeyName::Backspace).plain);
     } else {
         out.keys.push_back(Key::character(code));
     }
@@ -348,7 +402,7 @@ std::size_t KeyDecoder::decode_one(std::size_t at, bool at_end, DecodedInput& ou
 
 std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput& out) {
     const std::string_view bytes = held_;
-    const Key escape_key = Key::character(27);
+    const Key escape_key = forms(KeyName::Esc).plain;
     if (at + 1 == bytes.size()) {
         if (!at_end) return 0;
         out.keys.push_back(escape_key);
@@ -356,10 +410,9 @@ std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput&
     }
     const char next = bytes[at + 1];
     if (next == '[' || next == 'O') {
-        const Scan scan = scan_sequence(bytes, at + 1, false);
+        const Scan scan = scan_sequence(bytes, at + 1, false, out);
         switch (scan.status) {
         case Scan::Status::Complete:
-            add(out, scan.key);
             return scan.end - at;
         case Scan::Status::Broken:
             if (next == 'O' && scan.end == at + 2) { // ESC O then no sequence: Alt+O
@@ -368,7 +421,7 @@ std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput&
             }
             return scan.end - at;
         case Scan::Status::TooLong:
-            discarding_ = true;
+            skipping_ = Skipping::Sequence;
             return scan.end - at;
         case Scan::Status::Incomplete:
             if (!at_end) return 0;
@@ -376,23 +429,42 @@ std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput&
             return bytes.size() - at; // a cut-off sequence is dropped
         }
     }
-    if (next == esc && at + 2 < bytes.size() && (bytes[at + 2] == '[' || bytes[at + 2] == 'O')) {
-        // ESC before a whole sequence: that key with Alt.
-        const Scan scan = scan_sequence(bytes, at + 2, true);
-        if (scan.status == Scan::Status::Complete) {
-            add(out, scan.key);
-            return scan.end - at;
+    if (starts_string(next)) {
+        // ESC P and ESC X with nothing after them are Alt+P and Alt+X.
+        if ((next == 'P' || next == 'X') && at + 2 == bytes.size()) {
+            if (!at_end) return 0;
+            add(out, alt_key(next));
+            return 2;
         }
-        if (scan.status == Scan::Status::Incomplete && !at_end) return 0;
-    } else if (next == esc && at + 2 == bytes.size() && !at_end) {
-        return 0;
+        skipping_ = Skipping::String;
+        return 2;
     }
-    if (next >= 0x20 && next <= 0x7E) {
+    if (next == esc) {
+        if (at + 2 == bytes.size() && !at_end) return 0;
+        if (at + 2 < bytes.size() && (bytes[at + 2] == '[' || bytes[at + 2] == 'O')) {
+            // ESC before a whole sequence: that key with Alt.
+            const Scan scan = scan_sequence(bytes, at + 2, true, out);
+            if (scan.status == Scan::Status::Complete) return scan.end - at;
+            if (scan.status == Scan::Status::Incomplete && !at_end) return 0;
+            out.keys.push_back(escape_key); // then the broken sequence on its own
+            return 1;
+        }
+    }
+    const auto code = static_cast<unsigned char>(next);
+    if (code >= 0x20 && code < del) {
         add(out, alt_key(next));
         return 2;
     }
-    // ESC before a control character or a non-ASCII one: the Esc key, then that key.
-    out.keys.push_back(escape_key);
+    if (code <= del) { // a control character, ESC among them: Alt with that key
+        add(out, alt_control_key(next));
+        return 2;
+    }
+    // ESC before a UTF-8 character: Alt with it, a key the PC has no code for.
+    DecodedInput character;
+    const std::size_t used = decode_utf8(bytes, at + 1, at_end, character);
+    if (used == 0) return 0;
+    if (!character.keys.empty() || character.beeps != 0) return 1 + used;
+    out.keys.push_back(escape_key); // invalid UTF-8: Esc, then those bytes are dropped
     return 1;
 }
 

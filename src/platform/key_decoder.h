@@ -1,8 +1,13 @@
 // Terminal input to PC keys: xterm, VT220, rxvt and Linux-console forms of the function,
-// cursor and editing keys with modifiers, Alt+key, UTF-8 to code page 437.
+// cursor and editing keys with modifiers, kitty's keyboard protocol and xterm's
+// modifyOtherKeys, Alt+key, UTF-8 to code page 437. A terminal's reports and strings (OSC, DCS,
+// APC, PM, SOS, mouse reports, paste brackets) are consumed and give no key.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,24 +21,39 @@ struct DecodedInput {
     int beeps = 0; // typed characters that code page 437 lacks
 };
 
-// Pure: no system calls and no clock. The terminal calls timeout() when about 50 ms pass
-// without a byte while incomplete() holds.
+// How long the terminal waits for the rest of a key without a byte: a lone ESC briefly, as it
+// may be the Esc key; the rest of a sequence, string or UTF-8 character that has begun much
+// longer, so that a slow link never splits a key.
+inline constexpr std::chrono::milliseconds escape_wait{50};
+inline constexpr std::chrono::milliseconds rest_wait{500};
+
+// Pure: no system calls and no clock. The terminal calls timeout() when wait() passes
+// without a byte.
 class KeyDecoder {
   public:
     // Decodes the bytes read; a sequence split across reads is kept for the next call.
     DecodedInput feed(std::string_view bytes);
-    // Whether the decoder holds the start of a sequence (a lone ESC among them).
-    bool incomplete() const { return !held_.empty() || discarding_; }
-    // The short wait passed with no further byte: a lone ESC is Esc, a cut-off sequence is dropped.
+    // How long to wait for the next byte before timeout(); nothing when nothing is held.
+    std::optional<std::chrono::milliseconds> wait() const;
+    // Whether the decoder holds the start of a key (a lone ESC among them).
+    bool incomplete() const { return wait().has_value(); }
+    // The wait passed with no further byte: a lone ESC is Esc, a cut-off sequence or string
+    // is dropped.
     DecodedInput timeout();
 
   private:
+    enum class Skipping : std::uint8_t {
+        None,
+        Sequence, // an overlong sequence, dropped up to its final byte
+        String,   // a terminal's string, dropped up to BEL or ST (ESC \)
+    };
+
     DecodedInput decode(bool at_end);
     std::size_t decode_one(std::size_t at, bool at_end, DecodedInput& out);
     std::size_t decode_escape(std::size_t at, bool at_end, DecodedInput& out);
 
     std::string held_;
-    bool discarding_ = false; // inside an overlong sequence, dropped up to its final byte
+    Skipping skipping_ = Skipping::None;
 };
 
 } // namespace zorix

@@ -26,8 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int input_fd = STDIN_FILENO;
 constexpr int output_fd = STDOUT_FILENO;
 
-// How long a lone ESC waits for the rest of a key's sequence.
-constexpr auto escape_wait = std::chrono::milliseconds(50);
 // How long giving the terminal back may wait for a terminal that reads nothing.
 constexpr int give_back_wait_ms = 1000;
 
@@ -120,7 +118,8 @@ struct PosixTerminal::State {
     void suspend();
     void wait_for_input(int timeout_ms);
     bool escape_expired() const {
-        return decoder.incomplete() && Clock::now() - last_byte >= escape_wait;
+        const auto key_wait = decoder.wait();
+        return key_wait && Clock::now() - last_byte >= *key_wait;
     }
 };
 
@@ -293,9 +292,9 @@ std::optional<Key> PosixTerminal::read_key(bool wait) {
         }
         if (!wait) return std::nullopt;
         int timeout_ms = -1;
-        if (state.decoder.incomplete()) {
+        if (const auto key_wait = state.decoder.wait()) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                state.last_byte + escape_wait - Clock::now());
+                state.last_byte + *key_wait - Clock::now());
             timeout_ms = int(std::max<long long>(left.count(), 0));
         }
         state.wait_for_input(timeout_ms);

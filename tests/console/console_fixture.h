@@ -1,5 +1,5 @@
 // What the console tests share: a console over a scripted terminal, a way to run a piece
-// of program to its end, and key scripts written as text.
+// of program to its end, and key scripts written as text (support/key_script.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +10,10 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
+#include "support/key_script.h"
 #include "support/scripted_terminal.h"
 
 namespace zorix::testing {
-
-// Keys written as text: plain bytes are character keys; {Name} is a named key
-// ({Left}, {Home}, {Break}, ...) and {^X} is Ctrl with a letter or one of [\]^_.
-std::vector<Key> keys(std::string_view script);
 
 struct ConsoleTest : ::testing::Test {
     ScriptedTerminal terminal;

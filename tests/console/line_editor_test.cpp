@@ -54,42 +54,46 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Typing", "abc", "abc", 4}, EditCase{"Nothing", "", "", 1},
         EditCase{"Overwrite", "abc{Left}{Left}X", "aXc", 3},
         EditCase{"Insert", "abc{Home}{Ins}X", "Xabc", 2, LowerHalf},
-        EditCase{"CtrlRInserts", "abc{Home}{^R}X", "Xabc", 2, LowerHalf},
+        EditCase{"CtrlRInserts", "abc{Home}{Ctrl+R}X", "Xabc", 2, LowerHalf},
         EditCase{"InsTwiceOverwrites", "abc{Home}{Ins}{Ins}X", "Xbc", 2},
         EditCase{"LeftEndsInsert", "abc{Ins}{Left}X", "abX", 4},
         EditCase{"EndEndsInsert", "abc{Home}{Ins}{End}X", "abcX", 5},
-        EditCase{"CtrlJEndsInsert", "abc{Home}{Ins}{^J}X", "Xbc", 2},
-        EditCase{"BackspaceKeepsInsert", "abc{Ins}{BS}", "ab", 3, LowerHalf},
+        EditCase{"CtrlJEndsInsert", "abc{Home}{Ins}{Ctrl+J}X", "Xbc", 2},
+        EditCase{"BackspaceKeepsInsert", "abc{Ins}{Backspace}", "ab", 3, LowerHalf},
         EditCase{"TabKeepsInsert", "abc{Home}{Ins}{Tab}", "        abc", 9, LowerHalf},
-        EditCase{"Backspace", "abc{BS}", "ab", 3},
-        EditCase{"CtrlHBackspace", "abc{Left}{^H}", "ac", 2},
-        EditCase{"BackspaceAtStartDeletesFirst", "abc{Home}{BS}", "bc", 1},
-        EditCase{"BackspaceOnEmpty", "{BS}", "", 1},
+        EditCase{"Backspace", "abc{Backspace}", "ab", 3},
+        EditCase{"CtrlHBackspace", "abc{Left}{Ctrl+H}", "ac", 2},
+        EditCase{"BackspaceAtStartDeletesFirst", "abc{Home}{Backspace}", "bc", 1},
+        EditCase{"BackspaceOnEmpty", "{Backspace}", "", 1},
         EditCase{"Delete", "abc{Left}{Left}{Del}", "ac", 2},
         EditCase{"DeleteAtEnd", "abc{Del}", "abc", 4}, EditCase{"LeftAtStart", "{Left}a", "a", 2},
-        EditCase{"CtrlBracketLeft", "abc{^]}X", "abX", 4},
+        EditCase{"CtrlBracketLeft", "abc{Ctrl+]}X", "abX", 4},
         EditCase{"RightAtEndAddsBlank", "ab{Right}c", "ab c", 5},
-        EditCase{"RightInside", "abc{Home}{Right}{^\\}X", "abX", 4},
+        EditCase{"RightInside", "abc{Home}{Right}{Ctrl+\\}X", "abX", 4},
         EditCase{"Tab", "abc{Tab}", "abc     ", 9},
         EditCase{"TabAtZero", "{Tab}x", "        x", 10},
-        EditCase{"TabAtEight", "12345678{^I}", "12345678        ", 17},
-        EditCase{"Esc", "abc{Esc}", "", 1}, EditCase{"CtrlUThenType", "abc{^U}d", "d", 2},
-        EditCase{"CtrlE", "hello world{Left}{Left}{^E}", "hello wor", 10},
-        EditCase{"CtrlEnd", "hello{Home}{Right}{CtrlEnd}", "h", 2},
-        EditCase{"WordLeft", "hello world{CtrlLeft}", "hello world", 7},
-        EditCase{"WordLeftTwice", "hello world{CtrlLeft}{^B}", "hello world", 1},
-        EditCase{"WordLeftOverSeparators", "ab, .cd{CtrlLeft}{CtrlLeft}", "ab, .cd", 1},
-        EditCase{"WordRight", "hello, world{Home}{CtrlRight}", "hello, world", 8},
-        EditCase{"WordRightToEnd", "hello{Home}{^F}", "hello", 6},
-        EditCase{"CtrlKHome", "abc{^K}X", "Xbc", 2},
-        EditCase{"CtrlNEnd", "abc{^K}{^N}X", "abcX", 5},
+        EditCase{"TabAtEight", "12345678{Ctrl+I}", "12345678        ", 17},
+        EditCase{"Esc", "abc{Esc}", "", 1}, EditCase{"CtrlUThenType", "abc{Ctrl+U}d", "d", 2},
+        EditCase{"CtrlE", "hello world{Left}{Left}{Ctrl+E}", "hello wor", 10},
+        EditCase{"CtrlEnd", "hello{Home}{Right}{Ctrl+End}", "h", 2},
+        EditCase{"WordLeft", "hello world{Ctrl+Left}", "hello world", 7},
+        EditCase{"WordLeftTwice", "hello world{Ctrl+Left}{Ctrl+B}", "hello world", 1},
+        EditCase{"WordLeftOverSeparators", "ab, .cd{Ctrl+Left}{Ctrl+Left}", "ab, .cd", 1},
+        EditCase{"WordRight", "hello, world{Home}{Ctrl+Right}", "hello, world", 8},
+        EditCase{"WordRightToEnd", "hello{Home}{Ctrl+F}", "hello", 6},
+        EditCase{"CtrlKHome", "abc{Ctrl+K}X", "Xbc", 2},
+        EditCase{"CtrlNEnd", "abc{Ctrl+K}{Ctrl+N}X", "abcX", 5},
         EditCase{"EnterInsideReturnsAll", "abc{Home}", "abc", 1},
-        EditCase{"ControlCharacters", "{^A}{^D}{^O}{^P}{^Q}{^S}{^V}{^W}{^X}{^Y}{^Z}",
+        EditCase{"ControlCharacters",
+                 "{Ctrl+A}{Ctrl+D}{Ctrl+O}{Ctrl+P}{Ctrl+Q}{Ctrl+S}"
+                 "{Ctrl+V}{Ctrl+W}{Ctrl+X}{Ctrl+Y}{Ctrl+Z}",
                  "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 12},
         EditCase{"HighCharacters", "\x82\xff", "\x82\xff", 3},
         EditCase{"UpBeeps", "abc{Up}", "abc", 4, Underline, 1},
-        EditCase{"OtherKeysBeep", "{Down}{PgUp}{CtrlHome}{ShiftTab}{AltX}{^G}{^L}", "", 1,
-                 Underline, 7},
+        EditCase{"OtherKeysBeep", "{Down}{PgUp}{Ctrl+Home}{Shift+Tab}{Alt+X}{Ctrl+G}{Ctrl+L}", "",
+                 1, Underline, 7},
+        EditCase{"AltWithControlKeysBeep", "ab{Alt+Backspace}{Alt+Enter}{Alt+Tab}{Alt+Esc}", "ab",
+                 3, Underline, 4},
         EditCase{"FunctionKeysDoNothing", "a{F1}{F10}{F12}", "a", 2}),
     [](const auto& info) { return info.param.name; });
 
@@ -145,7 +149,7 @@ TEST_F(EditorTest, AnEntryFillingItsRowRestsInColumn1OfTheNext) {
     console.print_text("ZZ", PrintEnding::StayOnLine);
     console.locate(4, 71);
     arrive("0123456789");
-    arrive("{BS}");
+    arrive("{Backspace}");
     arrive("{Enter}");
     text = console.read_line();
     const Frame& full = terminal.frame_before_key(10);
@@ -189,7 +193,7 @@ TEST_F(EditorTest, EditingInsideAWrappedEntryRewritesTheRest) {
     console.locate(5, 75);
     arrive("abcdefgh"); // "abcdef" on row 5, "gh" on row 6
     arrive("{Home}{Ins}XY");
-    arrive("{End}{BS}{BS}{BS}{BS}{BS}");
+    arrive("{End}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}");
     arrive("{Enter}");
     text = console.read_line();
     const Frame& inserted = terminal.frame_before_key(12);
@@ -244,7 +248,7 @@ TEST_F(EditorTest, AKeyThatIsNoCharacterEndsABatch) {
 TEST_F(EditorTest, CtrlTShowsAndHidesTheKeyLine) {
     console.set_colour(0, 7);
     console.locate(5, 1);
-    arrive("ab{^T}");
+    arrive("ab{Ctrl+T}");
     arrive("{Enter}");
     console.read_line();
     EXPECT_TRUE(console.key_line_shown());
@@ -259,7 +263,7 @@ TEST_F(EditorTest, CtrlTShowsAndHidesTheKeyLine) {
     EXPECT_EQ(row(25, 1, 2), "1 ") << "clearing draws the key line again";
     EXPECT_EQ(console.cell(25, 80).attribute, 0x1F);
 
-    arrive("{^T}{Enter}");
+    arrive("{Ctrl+T}{Enter}");
     console.read_line();
     EXPECT_FALSE(console.key_line_shown());
     EXPECT_EQ(row(25), std::string(80, ' '));
@@ -267,7 +271,7 @@ TEST_F(EditorTest, CtrlTShowsAndHidesTheKeyLine) {
 }
 
 TEST_F(EditorTest, LocateToRow25FailsWhileTheKeyLineShows) {
-    arrive("{^T}{Enter}");
+    arrive("{Ctrl+T}{Enter}");
     console.read_line();
     arrive("x");
     const ProgramEnd end = end_of([&] { console.locate(25, 45); });

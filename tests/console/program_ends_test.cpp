@@ -95,7 +95,7 @@ class BreakTest : public ConsoleTest, public ::testing::WithParamInterface<Break
 TEST_P(BreakTest, WritesBreakAtTheCursorAndEnds) {
     console.set_colour(15, 4);
     console.locate(7, 1);
-    arrive("abc{^T}");
+    arrive("abc{Ctrl+T}");
     arrive(std::string(GetParam().key) + "xyz");
     arrive("q");
     const ProgramEnd end = end_of([&] { console.read_line(); });
@@ -111,14 +111,14 @@ TEST_P(BreakTest, WritesBreakAtTheCursorAndEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, BreakTest,
-                         ::testing::Values(BreakKey{"CtrlC", "{^C}"},
+                         ::testing::Values(BreakKey{"CtrlC", "{Ctrl+C}"},
                                            BreakKey{"CtrlBreak", "{Break}"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ConsoleTest, EndProgramLeavesTheScreenAndTheWaitingKeys) {
     mark_rows();
     console.locate(3, 5);
-    arrive("{^T}{Enter}xy");
+    arrive("{Ctrl+T}{Enter}xy");
     console.read_line();
     ASSERT_TRUE(console.key_line_shown());
     const ProgramEnd end = end_of([&] { console.end_program(); });

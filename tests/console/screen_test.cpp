@@ -220,7 +220,7 @@ TEST_P(PollKeyTest, ReturnsTheOldestKey) {
 INSTANTIATE_TEST_SUITE_P(Console, PollKeyTest,
                          ::testing::Values(Poll{"{Up}", std::string("\0\x48", 2)},
                                            Poll{"{F12}", std::string("\0\x86", 2)},
-                                           Poll{"{Enter}", "\r"}, Poll{"{^C}", "\x03"},
+                                           Poll{"{Enter}", "\r"}, Poll{"{Ctrl+C}", "\x03"},
                                            Poll{"a", "a"}, Poll{"{Break}", ""},
                                            Poll{"{Break}{Break}b", "b"}));
 

@@ -2,38 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/key_script.h"
+
 namespace zorix {
-
-void PrintTo(const Key& key, std::ostream* out) {
-    switch (key.kind) {
-    case Key::Kind::Character:
-        *out << "char " << int(key.code);
-        break;
-    case Key::Kind::Extended:
-        *out << "ext " << int(key.code);
-        break;
-    case Key::Kind::Break:
-        *out << "break";
-        break;
-    }
-}
-
 namespace {
 
+using testing::key;
+using testing::keys;
 using Keys = std::vector<Key>;
+using namespace std::chrono_literals;
 
-Key ch(int code) {
-    return Key::character(static_cast<std::uint8_t>(code));
-}
 Key ext(int code) {
     return Key::extended(static_cast<std::uint8_t>(code));
 }
 
-// All the keys of `input` fed at once, then the short wait passing.
+// All the keys of `input` fed at once, then the wait passing.
 DecodedInput decode_all(std::string_view input) {
     KeyDecoder decoder;
     DecodedInput got = decoder.feed(input);
@@ -53,8 +39,8 @@ struct Case {
 void expect_cases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         const DecodedInput got = decode_all(c.input);
-        EXPECT_EQ(got.keys, c.keys) << testing::PrintToString(c.input);
-        EXPECT_EQ(got.beeps, c.beeps) << testing::PrintToString(c.input);
+        EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.input);
+        EXPECT_EQ(got.beeps, c.beeps) << ::testing::PrintToString(c.input);
     }
 }
 
@@ -99,10 +85,11 @@ std::string with_modifier(std::string form, int modifier) {
 TEST(KeyDecoder, EveryKeyFormWithEveryModifier) {
     for (const KeyForms& key : key_forms) {
         for (const std::string& form : key.plain_forms) {
-            EXPECT_EQ(decode_all(form).keys, Keys{ext(key.plain)}) << testing::PrintToString(form);
+            EXPECT_EQ(decode_all(form).keys, Keys{ext(key.plain)})
+                << ::testing::PrintToString(form);
             // ESC before a sequence is Alt with that key (rxvt, xterm without metaSendsEscape off).
             EXPECT_EQ(decode_all("\x1b" + form).keys, Keys{ext(key.alt)})
-                << testing::PrintToString(form);
+                << ::testing::PrintToString(form);
         }
         // xterm's parameter: 1 + Shift 1 + Alt 2 + Ctrl 4. Several at once: Alt wins over
         // Ctrl, Ctrl over Shift, as on the PC.
@@ -114,164 +101,352 @@ TEST(KeyDecoder, EveryKeyFormWithEveryModifier) {
                         {9, key.plain}, {13, key.ctrl}};
         for (const auto& m : modified) {
             const std::string form = with_modifier(key.modified_form, m.modifier);
-            EXPECT_EQ(decode_all(form).keys, Keys{ext(m.code)}) << testing::PrintToString(form);
+            EXPECT_EQ(decode_all(form).keys, Keys{ext(m.code)}) << ::testing::PrintToString(form);
         }
     }
 }
 
 TEST(KeyDecoder, RxvtAndOtherForms) {
     expect_cases({
-        {"\x1b[a", {ext(72)}},    // Shift+Up
-        {"\x1b[d", {ext(75)}},    // Shift+Left
-        {"\x1bOa", {ext(141)}},   // Ctrl+Up
-        {"\x1bOd", {ext(115)}},   // Ctrl+Left
-        {"\x1bOc", {ext(116)}},   // Ctrl+Right
-        {"\x1b[2^", {ext(146)}},  // Ctrl+Ins
-        {"\x1b[2$", {ext(82)}},   // Shift+Ins
-        {"\x1b[3$", {ext(83)}},   // Shift+Del
-        {"\x1b[7^", {ext(119)}},  // Ctrl+Home
-        {"\x1b[8^", {ext(117)}},  // Ctrl+End
-        {"\x1b[5^", {ext(132)}},  // Ctrl+PgUp
-        {"\x1b[6^", {ext(118)}},  // Ctrl+PgDn
-        {"\x1b[11^", {ext(94)}},  // Ctrl+F1
-        {"\x1b[21^", {ext(103)}}, // Ctrl+F10
-        {"\x1b[23$", {ext(135)}}, // Shift+F11
-        {"\x1b[24$", {ext(136)}}, // Shift+F12
-        {"\x1b[24^", {ext(138)}}, // Ctrl+F12
-        {"\x1b[23@", {ext(137)}}, // Ctrl+Shift+F11: Ctrl wins
-        {"\x1b[25~", {ext(86)}},  // F13 = Shift+F3
-        {"\x1b[34~", {ext(93)}},  // F20 = Shift+F10
-        {"\x1b[Z", {ext(15)}},    // Shift+Tab
-        {"\x1bO5A", {ext(141)}},  // SS3 with the modifier alone
-        {"\x1b[[E", {ext(63)}},   // Linux console F5
-        {"\x1bOM", {ch(13)}},     // the keypad in application mode
-        {"\x1bOp", {ch('0')}},
-        {"\x1bOk", {ch('+')}},
-        {"\x1b[57362u", {Key::ctrl_break()}}, // Pause, as kitty reports it
-        {"\x1b[57362;5u", {Key::ctrl_break()}},
+        {"\x1b[a", {key("Shift+Up")}},
+        {"\x1b[d", {key("Shift+Left")}},
+        {"\x1bOa", {key("Ctrl+Up")}},
+        {"\x1bOd", {key("Ctrl+Left")}},
+        {"\x1bOc", {key("Ctrl+Right")}},
+        {"\x1b[2^", {key("Ctrl+Ins")}},
+        {"\x1b[2$", {key("Shift+Ins")}},
+        {"\x1b[3$", {key("Shift+Del")}},
+        {"\x1b[7^", {key("Ctrl+Home")}},
+        {"\x1b[8^", {key("Ctrl+End")}},
+        {"\x1b[5^", {key("Ctrl+PgUp")}},
+        {"\x1b[6^", {key("Ctrl+PgDn")}},
+        {"\x1b[11^", {key("Ctrl+F1")}},
+        {"\x1b[21^", {key("Ctrl+F10")}},
+        {"\x1b[23$", {key("Shift+F11")}},
+        {"\x1b[24$", {key("Shift+F12")}},
+        {"\x1b[24^", {key("Ctrl+F12")}},
+        {"\x1b[23@", {key("Ctrl+F11")}},  // Ctrl+Shift: Ctrl wins
+        {"\x1b[25~", {key("Shift+F3")}},  // F13
+        {"\x1b[34~", {key("Shift+F10")}}, // F20
+        {"\x1b[Z", {key("Shift+Tab")}},
+        {"\x1bO5A", {key("Ctrl+Up")}}, // SS3 with the modifier alone
+        {"\x1b[[E", {key("F5")}},      // Linux console
+        {"\x1bOM", {key("Enter")}},    // the keypad in application mode
+        {"\x1bOp", {key("0")}},
+        {"\x1bOk", {key("+")}},
+        {"\x1b[57362u", {key("Break")}}, // Pause, as kitty reports it
+        {"\x1b[57362;5u", {key("Break")}},
     });
 }
 
 TEST(KeyDecoder, CharactersAndControlKeys) {
     expect_cases({
-        {"aZ 9~", {ch('a'), ch('Z'), ch(' '), ch('9'), ch('~')}},
-        {"\r", {ch(13)}},
-        {"\n", {ch(10)}}, // Ctrl+J, not Enter
-        {"\x7f", {ch(8)}},
-        {"\b", {ch(8)}},
-        {"\t", {ch(9)}},
-        {"\x03\x1d\x1c", {ch(3), ch(29), ch(28)}},
-        {std::string(1, '\0'), {ext(3)}}, // Ctrl+@ as the PC reports it
+        {"aZ 9~", keys("aZ 9~")},
+        {"\r", {key("Enter")}},
+        {"\n", {key("Ctrl+J")}}, // not Enter
+        {"\x7f", {key("Backspace")}},
+        {"\b", {key("Backspace")}},
+        {"\t", {key("Tab")}},
+        {"\x03\x1d\x1c", {key("Ctrl+C"), key("Ctrl+]"), key("Ctrl+\\")}},
+        {std::string(1, '\0'), {key("Ctrl+@")}}, // as the PC reports it
     });
 }
 
 TEST(KeyDecoder, AltWithLettersAndDigits) {
     expect_cases({
-        {"\x1bq", {ext(16)}},
-        {"\x1bp", {ext(25)}},
-        {"\x1bP", {ext(25)}},
+        {"\x1bq", {key("Alt+Q")}},
+        {"\x1bp", {key("Alt+P")}},
+        {"\x1bP", {key("Alt+P")}},
         {"\x1b"
          "a",
-         {ext(30)}},
-        {"\x1bl", {ext(38)}},
-        {"\x1bz", {ext(44)}},
-        {"\x1bM", {ext(50)}},
-        {"\x1bx", {ext(45)}},
+         {key("Alt+A")}},
+        {"\x1bl", {key("Alt+L")}},
+        {"\x1bz", {key("Alt+Z")}},
+        {"\x1bM", {key("Alt+M")}},
+        {"\x1bx", {key("Alt+X")}},
+        {"\x1bX", {key("Alt+X")}},
         {"\x1b"
          "1",
-         {ext(120)}},
+         {key("Alt+1")}},
         {"\x1b"
          "9",
-         {ext(128)}},
+         {key("Alt+9")}},
         {"\x1b"
          "0",
-         {ext(129)}},
-        {"\x1b-", {ext(130)}},
-        {"\x1b=", {ext(131)}},
+         {key("Alt+0")}},
+        {"\x1b-", {key("Alt+-")}},
+        {"\x1b=", {key("Alt+=")}},
         {"\x1b;", {}}, // Alt with a key that has no PC code
     });
+}
+
+// ESC before a control character is Alt with that key, never Esc and then the key.
+TEST(KeyDecoder, AltWithControlKeys) {
+    expect_cases({
+        {"\x1b\x7f", {key("Alt+Backspace")}},
+        {"\x1b\b", {key("Alt+Backspace")}},
+        {"\x1b\r", {key("Alt+Enter")}},
+        {"\x1b\t", {key("Alt+Tab")}},
+        {"\x1b\x1b", {key("Alt+Esc")}},
+        {"\x1b\x1b\x1b", {key("Alt+Esc"), key("Esc")}},
+        {"\x1b\x1bk", {key("Alt+Esc"), key("k")}},
+        // Alt with Ctrl and a letter, and Alt with a character the PC has no key for: no code.
+        {"\x1b\x01", {}},
+        {"\x1b\n", {}},
+        {std::string("\x1b\0", 2), {}},
+        {"\x1b\xc3\xa9", {}},
+        {"\x1b\xe2\x82\xac", {}},
+        {"\x1b\xff", {key("Esc")}}, // not a character: Esc, and the byte is dropped
+    });
+    EXPECT_EQ(key("Alt+Backspace"), ext(14));
+    EXPECT_EQ(key("Alt+Enter"), ext(28));
+    EXPECT_EQ(key("Alt+Tab"), ext(165));
+    EXPECT_EQ(key("Alt+Esc"), ext(1));
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
     KeyDecoder decoder;
     EXPECT_TRUE(decoder.feed("\x1b").keys.empty());
     EXPECT_TRUE(decoder.incomplete());
-    EXPECT_EQ(decoder.timeout().keys, Keys{ch(27)});
+    EXPECT_EQ(decoder.timeout().keys, Keys{key("Esc")});
     EXPECT_FALSE(decoder.incomplete());
     // Within the wait the same ESC starts Alt+key.
     EXPECT_TRUE(decoder.feed("\x1b").keys.empty());
-    EXPECT_EQ(decoder.feed("k").keys, Keys{ext(37)});
+    EXPECT_EQ(decoder.feed("k").keys, Keys{key("Alt+K")});
 
     expect_cases({
-        {"\x1b\x1b", {ch(27), ch(27)}},
-        {"\x1b\x1b\x1b", {ch(27), ch(27), ch(27)}},
-        {"\x1b\r", {ch(27), ch(13)}},
-        {"\x1b\x1bk", {ch(27), ext(37)}},
-        {"\x1bO", {ext(24)}}, // Alt+Shift+O, not the start of a sequence after all
-        {"\x1b[", {}},        // a cut-off sequence
+        {"\x1bO", {key("Alt+O")}}, // not the start of a sequence after all
+        {"\x1bP", {key("Alt+P")}}, // nor of a string
+        {"\x1b[", {}},             // a cut-off sequence
         {"\x1b[1;5", {}},
-        {"\x1b\x1b[", {ch(27)}},
-        {"\x1b\xc3\xa9", {ch(27), ch(130)}},
+        {"\x1b\x1b[", {key("Esc")}},
     });
+}
+
+// A lone ESC may be the Esc key, so its wait is short; once more of a key has come, the rest
+// is awaited long enough for a slow link.
+TEST(KeyDecoder, WaitsBrieflyForALoneEscapeAndLongerForTheRestOfAKey) {
+    const struct {
+        std::string held;
+        std::optional<std::chrono::milliseconds> wait;
+    } cases[] = {
+        {"", std::nullopt},
+        {"a", std::nullopt},
+        {"\x1b[A", std::nullopt},
+        {"\x1b]0;title\x07", std::nullopt},
+        {"\x1b", 50ms},
+        {"x\x1b", 50ms},
+        {"\x1b[", 500ms},
+        {"\x1b[1;", 500ms},
+        {"\x1bO", 500ms},
+        {"\x1b\x1b", 500ms},
+        {"\x1bP", 500ms},
+        {"\xc3", 500ms},
+        {"\xf0\x9f\x98", 500ms},
+        {"\x1b]0;title", 500ms},
+        {"\x1b]0;title\x1b", 500ms},
+        {"\x1b[M", 500ms},
+        {"\x1b[M !", 500ms},
+        {"\x1b[" + std::string(40, '1'), 500ms},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        decoder.feed(c.held);
+        EXPECT_EQ(decoder.wait(), c.wait) << ::testing::PrintToString(c.held);
+        decoder.timeout();
+        EXPECT_EQ(decoder.wait(), std::nullopt) << ::testing::PrintToString(c.held);
+    }
 }
 
 TEST(KeyDecoder, UnknownAndBrokenSequencesNeverLeak) {
     expect_cases({
         {"\x1b[?1;2c", {}}, // a terminal's answer
-        {"\x1b[200~x\x1b[201~", {ch('x')}},
         {"\x1b[1;5E", {}},
         {"\x1b[I", {}}, // focus
         {"\x1b[99~", {}},
-        {"\x1b[27;5;9~", {}}, // modifyOtherKeys, never switched on
-        {"\x1bOx1", {ch('8'), ch('1')}},
-        {"\x1b[12\x01", {ch(1)}}, // broken off by a control character: that key counts
-        {"\x1b[1\x1b[A", {ext(72)}},
-        {"\x1b[" + std::string(40, '1') + "Ax", {ch('x')}}, // overlong, dropped up to its end
+        {"\x1b[?1u", {}}, // kitty's answer to a query of its flags
+        {"\x1bOx1", keys("81")},
+        {"\x1b[12\x01", {key("Ctrl+A")}}, // broken off by a control character: that key counts
+        {"\x1b[1\x1b[A", {key("Up")}},
+        {"\x1b[" + std::string(40, '1') + "Ax", keys("x")}, // overlong, dropped up to its end
     });
     KeyDecoder decoder;
     EXPECT_TRUE(decoder.feed("\x1b[" + std::string(100, ';')).keys.empty());
     EXPECT_TRUE(decoder.feed(std::string(100, '2')).keys.empty());
-    EXPECT_EQ(decoder.feed("~y").keys, Keys{ch('y')});
+    EXPECT_EQ(decoder.feed("~y").keys, keys("y"));
     // An overlong sequence cut off by the wait ends there.
     EXPECT_TRUE(decoder.feed("\x1b[" + std::string(40, '1')).keys.empty());
     EXPECT_TRUE(decoder.incomplete());
     EXPECT_TRUE(decoder.timeout().keys.empty());
-    EXPECT_EQ(decoder.feed("12").keys, (Keys{ch('1'), ch('2')}));
+    EXPECT_EQ(decoder.feed("12").keys, keys("12"));
+}
+
+// OSC, DCS, APC, PM and SOS strings end at BEL or ST (ESC \); whatever they hold is no key.
+// Their 8-bit forms are not taken: in UTF-8 those bytes only continue a character, so a string
+// ends at ESC \ or BEL only, never at a 0x9C inside a character of a title.
+TEST(KeyDecoder, TerminalStringsAreConsumedWhole) {
+    const std::string title = "2;caf\xc3\xa9 \xc5\x9c";
+    expect_cases({
+        {"\x1b]11;rgb:0000/0000/0000\x07x", keys("x")},
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\x", keys("x")},
+        {"\x1b]" + title + "\x07x", keys("x")},
+        {"\x1bP1$r0m\x1b\\x", keys("x")},
+        {"\x1bP>|xterm(390)\x1b\\x", keys("x")},
+        {"\x1b_Gi=1;OK\x1b\\x", keys("x")},
+        {"\x1b^private\x1b\\x", keys("x")},
+        {"\x1bXstart of string\x07x", keys("x")},
+        {"\x1b]52;c;" + std::string(10000, 'A') + "\x07x", keys("x")},
+        {"\x1b]0;\r\t\x7f\x03\x1bx", {key("Alt+X")}}, // ESC before anything but \ ends it
+        {"\x1b]0;t\x1b[A", {key("Up")}},
+        {"\x1b]0;cut off", {}}, // ended by the wait
+        {"\x1b]0;cut off\x1b", {}},
+        {"\x1bPq", {}},
+    });
+    // The wait ends a string; what comes after it is keys again.
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.feed("\x1b]0;ti").keys.empty());
+    EXPECT_TRUE(decoder.timeout().keys.empty());
+    EXPECT_EQ(decoder.feed("tle\x07").keys, keys("tle\x07"));
+}
+
+TEST(KeyDecoder, MouseReportsAndPasteBrackets) {
+    expect_cases({
+        {"\x1b[M !!x", keys("x")},          // X10: button and position as three bytes
+        {"\x1b[M\xff\xff\xffx", keys("x")}, // beyond column 95 they are not characters
+        {"\x1b[M\x1b[A", {}},               // three bytes, whatever they are
+        {"\x1b[<0;12;5Mx", keys("x")},      // SGR press
+        {"\x1b[<0;12;5mx", keys("x")},      // SGR release
+        {"\x1b[<64;300;120M", {}},
+        {"\x1b[32;12;5Mx", keys("x")}, // urxvt
+        {"\x1b[M !", {}},              // cut off by the wait
+        {"\x1b[200~ab\r\x1b[201~", keys("ab{Enter}")},
+        {"\x1b[200~\x1b[D\x1b[201~", {key("Left")}}, // pasted as typed
+    });
+}
+
+// kitty's keyboard protocol (CSI code ; modifiers u) and xterm's modifyOtherKeys
+// (CSI 27 ; modifiers ; code ~) give what the key's classic form gives.
+TEST(KeyDecoder, KittyAndModifyOtherKeysAsTheirClassicForms) {
+    const struct {
+        std::string input;
+        std::string classic; // the same key without the protocol
+        Keys keys;
+    } cases[] = {
+        {"\x1b[27u", "\x1b", {key("Esc")}},
+        {"\x1b[13u", "\r", {key("Enter")}},
+        {"\x1b[9u", "\t", {key("Tab")}},
+        {"\x1b[127u", "\x7f", {key("Backspace")}},
+        {"\x1b[27;3u", "\x1b\x1b", {key("Alt+Esc")}},
+        {"\x1b[13;3u", "\x1b\r", {key("Alt+Enter")}},
+        {"\x1b[9;3u", "\x1b\t", {key("Alt+Tab")}},
+        {"\x1b[127;3u", "\x1b\x7f", {key("Alt+Backspace")}},
+        {"\x1b[9;2u", "\x1b[Z", {key("Shift+Tab")}},
+        {"\x1b[9;5u", "\t", {key("Tab")}},
+        {"\x1b[13;5u", "\r", {key("Enter")}},
+        {"\x1b[127;5u", "\b", {key("Backspace")}},
+        {"\x1b[27;5u", "\x1b", {key("Esc")}},
+        {"\x1b[97u", "a", {key("a")}},
+        {"\x1b[97;2u", "A", {key("A")}},
+        {"\x1b[49:33;2u", "!", {key("!")}}, // with the shifted key
+        {"\x1b[97;5u", "\x01", {key("Ctrl+A")}},
+        {"\x1b[97;6u", "\x01", {key("Ctrl+A")}},
+        {"\x1b[99;5u", "\x03", {key("Ctrl+C")}},
+        {"\x1b[117;5u", "\x15", {key("Ctrl+U")}},
+        {"\x1b[32;5u", std::string(1, '\0'), {key("Ctrl+@")}},
+        {"\x1b[91;5u", "\x1b", {key("Esc")}}, // Ctrl+[
+        {"\x1b[97;3u",
+         "\x1b"
+         "a",
+         {key("Alt+A")}},
+        {"\x1b[120;4u", "\x1bX", {key("Alt+X")}},
+        {"\x1b[97;7u", "\x1b\x01", {}},               // Ctrl+Alt+A: no PC code
+        {"\x1b[97;9u", "a", {key("a")}},              // Super is no PC modifier
+        {"\x1b[97;65u", "a", {key("a")}},             // nor Caps Lock
+        {"\x1b[233u", "\xc3\xa9", {key("Char 130")}}, // é
+        {"\x1b[97;1:2u", "a", {key("a")}},            // a repeat
+        {"\x1b[97;1:1u", "a", {key("a")}},
+        {"\x1b[1;5:2A", "\x1b[1;5A", {key("Ctrl+Up")}},
+        {"\x1b[57399u", "0", {key("0")}}, // the keypad
+        {"\x1b[57413u", "+", {key("+")}},
+        {"\x1b[57414u", "\r", {key("Enter")}},
+        {"\x1b[57417;5u", "\x1b[1;5D", {key("Ctrl+Left")}},
+        {"\x1b[57426u", "\x1b[3~", {key("Del")}},
+        {"\x1b[27;5;117~", "\x15", {key("Ctrl+U")}},
+        {"\x1b[27;5;9~", "\t", {key("Tab")}},
+        {"\x1b[27;3;13~", "\x1b\r", {key("Alt+Enter")}},
+        {"\x1b[27;6;65~", "\x01", {key("Ctrl+A")}},
+        {"\x1b[27;2;65~", "A", {key("A")}},
+        {"\x1b[27;2;9~", "\x1b[Z", {key("Shift+Tab")}},
+        {"\x1b[27;3;127~", "\x1b\x7f", {key("Alt+Backspace")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode_all(c.input).keys, c.keys) << ::testing::PrintToString(c.input);
+        EXPECT_EQ(decode_all(c.classic).keys, c.keys) << ::testing::PrintToString(c.classic);
+    }
+    expect_cases({
+        {"\x1b[8364u", {}, 1}, // €, which code page 437 lacks, beeps as typed
+        {"\x1b[97;1:3u", {}},  // a release
+        {"\x1b[1;5:3A", {}},
+        {"\x1b[57358u", {}},   // Caps Lock
+        {"\x1b[57441;2u", {}}, // Shift alone
+        {"\x1b[57376u", {}},   // F13, a key the PC does not have
+        {"\x1b[57428u", {}},   // a media key
+        {"\x1b[55296u", {}},   // a surrogate
+        {"\x1b[1114112u", {}}, // beyond Unicode
+    });
 }
 
 TEST(KeyDecoder, Utf8TypedCharacters) {
     expect_cases({
-        {"é", {ch(130)}},
-        {"£", {ch(156)}},
-        {"ÇüÑ", {ch(128), ch(129), ch(165)}},
-        {"\u00a0", {ch(255)}},
+        {"é", {key("Char 130")}},
+        {"£", {key("Char 156")}},
+        {"ÇüÑ", {key("Char 128"), key("Char 129"), key("Char 165")}},
+        {"\u00a0", {key("Char 255")}},
         {"€", {}, 1}, // no code page 437 code: a beep
-        {"a😀b", {ch('a'), ch('b')}, 1},
+        {"a😀b", keys("ab"), 1},
         {"☺", {}, 1},
         // Invalid UTF-8 is dropped without a beep; what follows it survives.
         {"\xff", {}},
-        {"\x80x", {ch('x')}},
-        {"\xc3(", {ch('(')}},
+        {"\x80x", keys("x")},
+        {"\xc3(", keys("(")},
         {"\xc3", {}},     // cut off at the end
         {"\xc0\xaf", {}}, // overlong
         {"\xe0\x80\xaf", {}},
         {"\xed\xa0\x80", {}},     // a surrogate
         {"\xf4\x90\x80\x80", {}}, // beyond U+10FFFF
-        {"\xe2\x82x", {ch('x')}},
+        {"\xe2\x82x", keys("x")},
+        {"\x9b"
+         "A",
+         keys("A")}, // an 8-bit CSI is no sequence
+        {"\x9d"
+         "0;t\x07",
+         keys("0;t\x07")}, // nor an 8-bit OSC a string
     });
 }
 
 TEST(KeyDecoder, SequencesSplitAtEveryByte) {
     const std::vector<Case> cases = {
-        {"\x1b[1;5C", {ext(116)}},
-        {"\x1b[24;2~", {ext(136)}},
-        {"\x1b\x1b[A", {ext(152)}},
-        {"\x1b[[B", {ext(60)}},
-        {"\x1bOP", {ext(59)}},
-        {"é", {ch(130)}},
-        {"€a", {ch('a')}, 1},
+        {"\x1b[1;5C", {key("Ctrl+Right")}},
+        {"\x1b[24;2~", {key("Shift+F12")}},
+        {"\x1b\x1b[A", {key("Alt+Up")}},
+        {"\x1b[[B", {key("F2")}},
+        {"\x1bOP", {key("F1")}},
+        {"é", {key("Char 130")}},
+        {"€a", keys("a"), 1},
         {"\xf0\x9f\x98\x80", {}, 1},
-        {"x\x1b[3~y", {ch('x'), ext(83), ch('y')}},
+        {"x\x1b[3~y", keys("x{Del}y")},
+        {"\x1b\x7fz", keys("{Alt+Backspace}z")},
+        {"\x1b\rz", keys("{Alt+Enter}z")},
+        {"\x1b\x1bz", keys("{Alt+Esc}z")},
+        {"\x1b\xc3\xa9z", keys("z")},
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\z", keys("z")},
+        {"\x1bP1$r0m\x1b\\z", keys("z")},
+        {"\x1b_a\x07z", keys("z")},
+        {"\x1b[M #$z", keys("z")},
+        {"\x1b[<0;12;5mz", keys("z")},
+        {"\x1b[200~ab\x1b[201~", keys("ab")},
+        {"\x1b[99;5u\x1b[27;3;13~", keys("{Ctrl+C}{Alt+Enter}")},
+        {"\x1b[49:33;2u\x1b[57417;5u", keys("!{Ctrl+Left}")},
     };
     for (const Case& c : cases) {
         for (std::size_t split = 1; split < c.input.size(); ++split) {
@@ -280,8 +455,9 @@ TEST(KeyDecoder, SequencesSplitAtEveryByte) {
             const DecodedInput second = decoder.feed(c.input.substr(split));
             got.keys.insert(got.keys.end(), second.keys.begin(), second.keys.end());
             got.beeps += second.beeps;
-            EXPECT_EQ(got.keys, c.keys) << testing::PrintToString(c.input) << " split " << split;
-            EXPECT_EQ(got.beeps, c.beeps) << testing::PrintToString(c.input) << " split " << split;
+            EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.input) << " split " << split;
+            EXPECT_EQ(got.beeps, c.beeps)
+                << ::testing::PrintToString(c.input) << " split " << split;
             EXPECT_FALSE(decoder.incomplete());
         }
         KeyDecoder decoder;
@@ -290,7 +466,7 @@ TEST(KeyDecoder, SequencesSplitAtEveryByte) {
             const DecodedInput got = decoder.feed(std::string_view(&byte, 1));
             one_by_one.insert(one_by_one.end(), got.keys.begin(), got.keys.end());
         }
-        EXPECT_EQ(one_by_one, c.keys) << testing::PrintToString(c.input);
+        EXPECT_EQ(one_by_one, c.keys) << ::testing::PrintToString(c.input);
     }
 }
 

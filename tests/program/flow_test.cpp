@@ -40,17 +40,16 @@ TEST(TitleScreen, IsDrawnInItsColoursAndBlueBorder) {
 }
 
 TEST(TitleScreen, AnyKeyEndsTheWaitButBreakIsDropped) {
-    for (const Key key : {Key::character('x'), Key::character(13), Key::extended(scan::f1),
-                          Key::extended(scan::up)}) {
+    for (const Key typed : keys("x{Enter}{F1}{Up}")) {
         Session session;
-        session.press(key);
+        session.press(typed);
         const std::size_t menu = session.enter("");
         session.run_program();
         EXPECT_TRUE(screen_is(session.screen_at(menu), menu_screen()));
     }
     Session session;
-    session.press(Key::ctrl_break());
-    const std::size_t second = session.press(Key::character('x'));
+    session.press(key("Break"));
+    const std::size_t second = session.press(key("x"));
     const std::size_t menu = session.enter("");
     session.run_program();
     EXPECT_TRUE(screen_is(session.screen_at(second), title_screen()));
@@ -98,8 +97,8 @@ TEST(MainMenu, RefusedAnswerIsAskedAgainBelowTheMenu) {
     Session session;
     session.title_key();
     session.enter("1,2");
-    const std::size_t retry = session.keys({Key::character('0')});
-    const std::size_t retry_enter = session.press(enter_key);
+    const std::size_t retry = session.press(key("0"));
+    const std::size_t retry_enter = session.press(key("Enter"));
     const std::size_t job = session.enter("");
     session.run_program();
     const Frame& asked_again = session.screen_at(retry);
@@ -229,8 +228,8 @@ TEST(ProgramEnd, ExitStatusTellsHowTheRunEnded) {
          0},
         {"break in the menu",
          [](Session& s) {
-             s.keys({ctrl('C')});
-             s.press(enter_key);
+             s.press(key("Ctrl+C"));
+             s.press(key("Enter"));
          },
          130},
         {"keyboard gone", [](Session& s) { s.enter("1"); }, 129},

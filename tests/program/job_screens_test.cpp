@@ -84,9 +84,8 @@ TEST(ConfirmPreview, TypedAnswerOverwritesTheDefaultInRed) {
     session.enter("4");
     for (int field = 0; field < 4; ++field)
         session.enter("");
-    const std::size_t box = session.keys(
-        {Key::character('N'), Key::character('e'), Key::character('i'), Key::character('n')});
-    const std::size_t typed = session.press(enter_key);
+    const std::size_t box = session.keys(keys("Nein"));
+    const std::size_t typed = session.press(key("Enter"));
     session.run_program();
     EXPECT_EQ(session.screen_at(box).cursor_row, 14);
     EXPECT_EQ(session.screen_at(box).cursor_column, 18);

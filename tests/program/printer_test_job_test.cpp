@@ -32,7 +32,7 @@ TEST(PrinterTest, PrinterNotReadyEndsTheProgramBeforeAnythingIsPrinted) {
     session.title_key();
     session.enter("0");
     session.enter("C");
-    session.press(enter_key); // answers "Hit any key to return to system"
+    session.press(key("Enter")); // answers "Hit any key to return to system"
     EXPECT_EQ(session.run_program(), 24);
     EXPECT_EQ(session.printed(), "");
     EXPECT_NE(session.run.message.find("Device timeout"), std::string::npos);

@@ -15,7 +15,7 @@ std::size_t Session::enter(std::string_view text) {
     std::vector<Key> typed;
     for (unsigned char c : text)
         typed.push_back(Key::character(c));
-    typed.push_back(enter_key);
+    typed.push_back(key("Enter"));
     return keys(typed);
 }
 

@@ -5,15 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key.h"
+#include "support/key_script.h"
 #include "support/program_run.h"
 
 namespace zorix::testing {
-
-inline constexpr Key enter_key = Key::character(13);
-inline Key ctrl(char letter) {
-    return Key::character(static_cast<std::uint8_t>(letter - 'A' + 1));
-}
 
 class Session {
   public:
@@ -28,7 +23,7 @@ class Session {
     const Frame& screen_at(std::size_t number) const;
 
     // Script pieces. Each returns the number of its first arrival.
-    std::size_t title_key() { return press(Key::character(' ')); }
+    std::size_t title_key() { return press(key("Space")); }
     // A label job answered with default answers: its menu answer, copies, lines, confirmation, "C".
     std::size_t text_label_job(std::string_view menu_answer, std::string_view copies,
                                const std::vector<std::string>& lines);

@@ -196,13 +196,7 @@ TEST(StandardLabels, ControlAndHighCharactersShowAsGlyphsAndPrintUnchanged) {
     session.title_key();
     session.enter("1");
     session.enter("1");
-    std::vector<Key> keys;
-    for (const char letter : std::string("ADOPQSVWXYZ"))
-        keys.push_back(ctrl(letter));
-    for (const int code : {128, 176, 219, 255})
-        keys.push_back(Key::character(std::uint8_t(code)));
-    keys.push_back(enter_key);
-    session.keys(keys);
+    session.keys(keys(typed_codes + "{Enter}")); // Ctrl+A, Ctrl+D, ... then 128, 176, 219, 255
     for (int line = 2; line <= 8; ++line)
         session.enter("");
     const std::size_t confirmation = session.enter("");
@@ -229,8 +223,7 @@ TEST(DoubleSizeLabels, WithTheKeyLineShownThePictureStopsAtRowTwentyFour) {
     session.title_key();
     session.enter("2");
     session.enter("1");
-    session.keys(
-        {ctrl('T'), Key::character('O'), Key::character('N'), Key::character('E'), enter_key});
+    session.keys(keys("{Ctrl+T}ONE{Enter}"));
     session.enter("TWO");
     session.enter("THREE");
     session.enter("FOUR");
