@@ -8,6 +8,10 @@
 
 namespace zorix {
 
+// Every call returns the printer's condition, never throws one. A call that waits for the
+// printer (a busy device, a spooler that is slow to answer) gives up when a terminating
+// signal comes (SIGTERM, SIGHUP, SIGQUIT) and throws ProgramEnd with 128 plus the signal,
+// as the terminal's waits do: the program ends at once, whatever the printer is doing.
 class PrinterPort {
   public:
     virtual ~PrinterPort() = default;

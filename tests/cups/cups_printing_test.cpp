@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "console/text_console.h"
-#include "flow/program_flow.h"
 #include "platform/cups_printer_port.h"
-#include "printer/printer_channel.h"
 #include "private_cups_server.h"
 #include "support/printer_test_stream.h"
-#include "support/scripted_terminal.h"
+#include "support/program_run.h"
 
 namespace zorix::testing {
 namespace {
@@ -27,28 +24,13 @@ using ::testing::IsEmpty;
 
 // The whole program with a CUPS queue as its printer, as main puts it together.
 struct CupsProgramRun {
-    ScriptedTerminal terminal;
+    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {}
+    int run() { return program.run_program(); }
+
     std::unique_ptr<PrinterPort> port;
-    TextConsole console{terminal};
-    PrinterChannel printer{*port, console};
-    int status = -1;
-    std::string message;
-
-    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {
-        console.set_before_wait([this] { printer.flush(); });
-    }
-
-    int run() {
-        try {
-            run_program(console, printer);
-            console.end_program();
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-            message = end.message;
-        }
-        printer.close();
-        return status;
-    }
+    ProgramRun program{port.get()};
+    ScriptedTerminal& terminal = program.terminal;
+    const std::string& message = program.message;
 };
 
 class CupsPrinting : public ::testing::Test {

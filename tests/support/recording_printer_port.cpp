@@ -16,7 +16,7 @@ std::optional<ErrorCode> RecordingPrinterPort::write_byte(std::uint8_t byte) {
 
 std::optional<ErrorCode> RecordingPrinterPort::flush() {
     ++flushes;
-    return std::nullopt;
+    return flush_failure_;
 }
 
 } // namespace zorix::testing

@@ -1,5 +1,6 @@
 // A printer port for tests: records the bytes it takes, and can be told to
-// report a condition at byte N or when it is opened.
+// report a condition at byte N, when it is opened, or when it is flushed (a spooler's
+// refused submission).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class RecordingPrinterPort final : public PrinterPort {
     // Fail the write of byte number `index` (from 0) with `code`; that byte is not recorded.
     void fail_at(std::size_t index, ErrorCode code) { failure_ = {index, code}; }
     void fail_open(ErrorCode code) { open_failure_ = code; }
+    void fail_flush(ErrorCode code) { flush_failure_ = code; }
 
     std::string bytes;
     int opens = 0;
@@ -34,6 +36,7 @@ class RecordingPrinterPort final : public PrinterPort {
     };
     std::optional<Failure> failure_;
     std::optional<ErrorCode> open_failure_;
+    std::optional<ErrorCode> flush_failure_;
 };
 
 } // namespace zorix::testing
