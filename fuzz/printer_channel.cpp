@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (channel.is_open() != !model.out.empty()) fail("device opened at the wrong time");
         }
     } catch (const zorix::PrinterFault& thrown) {
-        fault = thrown.code;
+        fault = thrown.condition.code;
     }
     channel.close();
 

@@ -1,5 +1,7 @@
 #include "flow/run_with_printer.h"
 
+#include "console/program_end.h"
+
 namespace zorix {
 
 void run_with_printer(TextConsole& console, PrinterChannel& printer,
@@ -10,7 +12,13 @@ void run_with_printer(TextConsole& console, PrinterChannel& printer,
     try {
         body();
     } catch (const PrinterFault& fault) {
-        console.report_fatal_error(fault.code, fault.where);
+        try {
+            console.report_fatal_error(fault.condition.code, fault.where);
+        } catch (ProgramEnd& end) {
+            // On standard error the report is followed by what failed, in the system's words.
+            end.message += "\nzorix: " + fault.condition.reason;
+            throw;
+        }
     }
 }
 

@@ -11,7 +11,8 @@ namespace zorix {
 
 // Runs `body` (the whole program, or a part of it in a test). A printer fault raised in
 // it, also by a submission in one of the console's waits, ends the program with the fatal
-// error report at the printer call that met it.
+// error report at the printer call that met it; the lines for standard error are the
+// report and then "zorix: " with the condition's reason.
 void run_with_printer(TextConsole& console, PrinterChannel& printer,
                       const std::function<void()>& body);
 

@@ -1,5 +1,7 @@
 #include "printer/printer_channel.h"
 
+#include <utility>
+
 #include "printer/control_codes.h"
 
 namespace zorix {
@@ -32,7 +34,7 @@ void PrinterChannel::printer_spaces(std::int16_t count, std::source_location whe
 void PrinterChannel::flush() {
     if (!is_open_) return;
     // A spooler reports a failed submission here; it belongs to the job's last call.
-    if (const auto condition = port_.flush()) throw PrinterFault{*condition, last_call_};
+    if (auto condition = port_.flush()) throw PrinterFault{*std::move(condition), last_call_};
 }
 
 void PrinterChannel::close() {
@@ -42,12 +44,12 @@ void PrinterChannel::close() {
 }
 
 void PrinterChannel::open_printer(std::source_location where) {
-    if (const auto condition = port_.open()) throw PrinterFault{*condition, where};
+    if (auto condition = port_.open()) throw PrinterFault{*std::move(condition), where};
     is_open_ = true;
 }
 
 void PrinterChannel::write(std::uint8_t byte, std::source_location where) {
-    if (const auto condition = port_.write_byte(byte)) throw PrinterFault{*condition, where};
+    if (auto condition = port_.write_byte(byte)) throw PrinterFault{*std::move(condition), where};
 }
 
 void PrinterChannel::send_byte(std::uint8_t byte, std::source_location where) {

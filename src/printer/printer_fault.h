@@ -4,12 +4,12 @@
 
 #include <source_location>
 
-#include "console/error_code.h"
+#include "printer/printer_port.h"
 
 namespace zorix {
 
 struct PrinterFault {
-    ErrorCode code;
+    PrinterCondition condition;
     // The job's printer_line or printer_spaces call; for a spooler's failed submission,
     // the job's last printer call.
     std::source_location where;

@@ -1,5 +1,6 @@
 // The built zorix printing for real: a pseudo-terminal as the printer receives the
-// printer test's bytes, and printers that fail end the program with their report.
+// printer test's bytes, and printers that fail end the program with their report and,
+// on standard error, the reason.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,7 @@ struct FailingPrinter {
     const char* device; // empty: a regular file
     const char* message;
     int code;
+    const char* reason; // on standard error after "zorix: printer DEVICE: "
 };
 
 class FailingPrinterEndToEnd : public ::testing::TestWithParam<FailingPrinter> {};
@@ -108,7 +110,8 @@ TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, printer.code);
-    EXPECT_EQ(session.stderr_text(), report + "\n");
+    EXPECT_EQ(session.stderr_text(),
+              report + "\nzorix: printer " + device + ": " + printer.reason + "\n");
 
     if (std::string(printer.device).empty()) {
         std::ifstream file(file_path, std::ios::binary);
@@ -121,10 +124,11 @@ TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printer, FailingPrinterEndToEnd,
-    ::testing::Values(FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27},
-                      FailingPrinter{"MissingPath", "/nonexistent/zorix-printer",
-                                     "Device unavailable", 68},
-                      FailingPrinter{"RegularFile", "", "Device unavailable", 68}),
+    ::testing::Values(
+        FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27, "No space left on device"},
+        FailingPrinter{"MissingPath", "/nonexistent/zorix-printer", "Device unavailable", 68,
+                       "No such file or directory"},
+        FailingPrinter{"RegularFile", "", "Device unavailable", 68, "not a character device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_P(PrinterFailure, ThrowsAtTheFailingByteFromTheCallThatSentItWithoutRetryin
     });
     ASSERT_TRUE(fault);
     EXPECT_FALSE(returned);
-    EXPECT_EQ(fault->code, code);
+    EXPECT_EQ(fault->condition, (PrinterCondition{code, RecordingPrinterPort::default_reason}));
     EXPECT_TRUE(same_place(fault->where, index < 4 ? first : second));
     EXPECT_EQ(port.bytes, label.substr(0, index));
     EXPECT_EQ(port.writes, index + 1);
@@ -196,12 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Channel, PrinterFailure,
 
 TEST(PrinterChannel, FailureToOpenThrowsBeforeAnyByte) {
     RecordingPrinterPort port;
-    port.fail_open(ErrorCode::DeviceUnavailable);
+    port.fail_open(ErrorCode::DeviceUnavailable, "printer /dev/lp0: No such device");
     PrinterChannel printer(port);
     const auto where = std::source_location::current();
     const auto fault = fault_of([&] { printer.printer_spaces(14, where); });
     ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->code, ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(fault->condition,
+              (PrinterCondition{ErrorCode::DeviceUnavailable, "printer /dev/lp0: No such device"}));
     EXPECT_TRUE(same_place(fault->where, where));
     EXPECT_EQ(port.writes, 0u);
     EXPECT_FALSE(printer.is_open());
@@ -211,14 +212,15 @@ TEST(PrinterChannel, FailureToOpenThrowsBeforeAnyByte) {
 
 TEST(PrinterChannel, RefusedSubmissionIsThrownAtTheJobsLastCall) {
     RecordingPrinterPort port;
-    port.fail_flush(ErrorCode::DeviceIoError);
+    port.fail_flush(ErrorCode::DeviceIoError, "CUPS queue \"labels\": Bad request");
     PrinterChannel printer(port);
     const auto where = std::source_location::current();
     printer.printer_line("label");
     printer.printer_spaces(3, where);
     const auto fault = fault_of([&] { printer.flush(); });
     ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->code, ErrorCode::DeviceIoError);
+    EXPECT_EQ(fault->condition,
+              (PrinterCondition{ErrorCode::DeviceIoError, "CUPS queue \"labels\": Bad request"}));
     EXPECT_TRUE(same_place(fault->where, where));
 }
 

@@ -1,6 +1,6 @@
 // Printer faults where the console and the printer meet: each ends the program with the
 // console's fatal error report at the printer call that met it, exactly as if that call
-// had asked for the report itself.
+// had asked for the report itself, and standard error gets the reason after the report.
 #include <source_location>
 #include <string>
 
@@ -13,7 +13,8 @@ namespace {
 
 // The same run with the report asked for directly at `where`, after the same printing.
 void expect_report_at(ProgramRun& run, ErrorCode code, std::source_location where,
-                      const std::string& printed_first) {
+                      const std::string& printed_first,
+                      const std::string& reason = RecordingPrinterPort::default_reason) {
     ProgramRun reference;
     reference.terminal.type("x");
     reference.run([&] {
@@ -23,7 +24,7 @@ void expect_report_at(ProgramRun& run, ErrorCode code, std::source_location wher
     });
     EXPECT_EQ(run.status, static_cast<int>(code));
     EXPECT_EQ(run.status, reference.status);
-    EXPECT_EQ(run.message, reference.message);
+    EXPECT_EQ(run.message, reference.message + "\nzorix: " + reason);
     EXPECT_TRUE(run.message.starts_with(error_message(code))) << run.message;
     EXPECT_EQ(run.terminal.frames, reference.terminal.frames);
 }
@@ -48,10 +49,11 @@ TEST(PrinterFaults, AConditionAtAByteIsTheReportAtTheCallThatSentIt) {
 TEST(PrinterFaults, AFailedOpeningIsTheReportAtTheFirstCall) {
     ProgramRun run;
     run.terminal.type("x");
-    run.port.fail_open(ErrorCode::DeviceUnavailable);
+    run.port.fail_open(ErrorCode::DeviceUnavailable, "printer /dev/lp0: No such device");
     const auto where = std::source_location::current();
     run.run([&] { run.printer.printer_spaces(14, where); });
-    expect_report_at(run, ErrorCode::DeviceUnavailable, where, "");
+    expect_report_at(run, ErrorCode::DeviceUnavailable, where, "",
+                     "printer /dev/lp0: No such device");
     EXPECT_EQ(run.port.closes, 0);
 }
 
