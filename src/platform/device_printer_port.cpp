@@ -28,8 +28,14 @@ bool has_status_lines(dev_t device) {
     return major(device) == 6 || (major(device) == 180 && minor(device) < 16);
 }
 
-// While a printer that poll() calls ready still takes no byte, look again this often.
-constexpr std::chrono::milliseconds retry_interval{5};
+// While a printer that poll() calls ready still takes no byte, look again after a pause
+// that starts short, for a printer that is busy a moment, and doubles up to a limit, so a
+// printer that stays busy wakes the program only ten times a second.
+constexpr std::chrono::milliseconds first_retry_pause{5};
+constexpr std::chrono::milliseconds last_retry_pause{100};
+
+// /dev/tty: whichever terminal is the program's own.
+const dev_t own_terminal_device = makedev(5, 0);
 
 struct ErrnoCondition {
     int error;
@@ -103,9 +109,23 @@ std::optional<PrinterCondition> DevicePrinterPort::open() {
         return fail_open(condition(ErrorCode::DeviceUnavailable, system_words(errno)));
     if (!S_ISCHR(info.st_mode))
         return fail_open(condition(ErrorCode::DeviceUnavailable, "not a character device"));
+    // The printer's raw mode and bytes would take over the screen ZORIX runs on.
+    if (is_own_terminal(info.st_rdev))
+        return fail_open(condition(ErrorCode::PermissionDenied, "this is ZORIX's own terminal"));
     has_status_ = has_status_lines(info.st_rdev);
     if (calls_.isatty(fd_)) return make_raw();
     return std::nullopt;
+}
+
+bool DevicePrinterPort::is_own_terminal(dev_t device) {
+    if (device == own_terminal_device) return true;
+    for (int standard_fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        struct stat info {};
+        if (calls_.isatty(standard_fd) && calls_.fstat(standard_fd, &info) == 0 &&
+            info.st_rdev == device)
+            return true;
+    }
+    return false;
 }
 
 // A serial port or pseudo-terminal would translate line ends and eat control bytes.
@@ -135,6 +155,7 @@ std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte)
     // The clock is read only once the printer is busy, so a byte taken at once costs one write().
     std::optional<std::chrono::steady_clock::time_point> deadline;
     bool device_said_ready = false;
+    auto retry_pause = first_retry_pause;
     for (;;) {
         const ssize_t written = calls_.write(fd_, &byte, 1);
         if (written == 1) return std::nullopt;
@@ -147,19 +168,21 @@ std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte)
         if (left <= left.zero())
             return status_condition().value_or(condition(
                 ErrorCode::DeviceTimeout, "took no byte for " + duration_words(write_limit_)));
-        device_said_ready = wait_for_device(left, device_said_ready);
+        if (!device_said_ready) {
+            device_said_ready = wait_for_device(true, left);
+            continue;
+        }
+        // Some drivers call themselves ready at every poll(); then only the time tells.
+        wait_for_device(false, std::min<std::chrono::steady_clock::duration>(left, retry_pause));
+        retry_pause = std::min(retry_pause * 2, last_retry_pause);
+        device_said_ready = false;
     }
 }
 
-bool DevicePrinterPort::wait_for_device(std::chrono::steady_clock::duration left,
-                                        bool device_said_ready) {
-    auto timeout = std::chrono::ceil<std::chrono::milliseconds>(left);
-    pollfd fds[2] = {{fd_, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
-    // Some drivers call themselves ready at every poll(); then only the time tells.
-    if (device_said_ready) {
-        fds[0].fd = -1;
-        timeout = std::min(timeout, retry_interval);
-    }
+bool DevicePrinterPort::wait_for_device(bool ask_device,
+                                        std::chrono::steady_clock::duration limit) {
+    const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(limit);
+    pollfd fds[2] = {{ask_device ? fd_ : -1, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
     const int ready = calls_.poll(fds, 2, static_cast<int>(timeout.count()));
     if (ready > 0 && fds[1].revents != 0) signals::drain_wake();
     // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.

@@ -31,6 +31,8 @@ const dev_t parallel_printer = makedev(6, 0);
 const dev_t usb_printer = makedev(180, 0);
 const dev_t other_usb_device = makedev(180, 96);
 const dev_t serial_port = makedev(4, 64);
+const dev_t program_terminal = makedev(136, 3); // standard input and output
+const dev_t dev_tty = makedev(5, 0);
 
 // Status lines: selected and no error is a printer that is ready.
 constexpr int ready = 0x10 | 0x08;
@@ -68,18 +70,20 @@ class FakeDevice final : public DeviceCalls {
     int closes = 0;
     std::optional<termios> mode_set;
     std::vector<int> poll_timeouts;
+    std::vector<int> pauses; // the timeouts of polls that did not ask the device
     std::chrono::steady_clock::time_point clock{};
 
     int open(const char*, int flags) override {
         open_flags = flags;
         return fail_with(open_errno, fake_fd);
     }
-    int fstat(int, struct stat* info) override {
-        info->st_mode = mode | 0660;
-        info->st_rdev = device;
+    int fstat(int fd, struct stat* info) override {
+        const bool printer = fd == fake_fd;
+        info->st_mode = (printer ? mode : S_IFCHR) | 0660;
+        info->st_rdev = printer ? device : program_terminal;
         return 0;
     }
-    int isatty(int) override { return tty; }
+    int isatty(int fd) override { return fd == fake_fd ? tty : 1; }
     int tcgetattr(int, termios* current) override {
         *current = cooked();
         return 0;
@@ -106,6 +110,7 @@ class FakeDevice final : public DeviceCalls {
     }
     int poll(pollfd* fds, nfds_t, int timeout_ms) override {
         poll_timeouts.push_back(timeout_ms);
+        if (fds[0].fd < 0) pauses.push_back(timeout_ms);
         if (fds[0].fd >= 0 && poll_says_ready) {
             fds[0].revents = POLLOUT;
             return 1;
@@ -202,6 +207,21 @@ TEST(DevicePrinterPort, SwitchesATerminalDeviceToRawMode) {
     EXPECT_EQ(device.mode_set->c_cflag & (CSIZE | PARENB), tcflag_t{CS8});
 }
 
+TEST(DevicePrinterPort, ProgramsOwnTerminalIsRefusedUntouched) {
+    for (const dev_t terminal : {program_terminal, dev_tty}) {
+        FakeDevice device;
+        device.tty = true;
+        device.device = terminal;
+        DevicePrinterPort port("/dev/lp0", 30s, device);
+        EXPECT_EQ(port.open(),
+                  (PrinterCondition{ErrorCode::PermissionDenied,
+                                    "printer /dev/lp0: this is ZORIX's own terminal"}));
+        EXPECT_FALSE(device.mode_set) << "left in the mode it was";
+        EXPECT_EQ(device.closes, 1);
+        EXPECT_EQ(device.writes, 0);
+    }
+}
+
 TEST(DevicePrinterPort, TerminalThatRefusesRawModeIsClosed) {
     FakeDevice device;
     device.tty = true;
@@ -273,6 +293,18 @@ TEST(DevicePrinterPort, RetriesAnInterruptedWriteAndWaitsForABusyPrinter) {
     EXPECT_EQ(port.write_byte('B'), std::nullopt);
     EXPECT_EQ(device.written, "AB");
     EXPECT_EQ(device.writes, 6);
+}
+
+TEST(DevicePrinterPort, RetriesAfterAFalseReadyBackOffFrom5msDoublingTo100ms) {
+    FakeDevice device;
+    device.poll_says_ready = true;
+    device.write_results.assign(100'000, EAGAIN);
+    DevicePrinterPort port("/dev/lp0", 1s, device);
+    ASSERT_EQ(port.open(), std::nullopt);
+    EXPECT_EQ(code_of(port.write_byte('A')), ErrorCode::DeviceTimeout);
+    // 5 + 10 + 20 + 40 + 80 ms, then 100 ms pauses until the second is up.
+    EXPECT_EQ(device.pauses,
+              (std::vector<int>{5, 10, 20, 40, 80, 100, 100, 100, 100, 100, 100, 100, 100, 45}));
 }
 
 struct TimeoutCase {
