@@ -4,17 +4,29 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
+#include <utility>
+
+#include "console/program_end.h"
+#include "platform/signals.h"
 
 namespace zorix {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* job_title = "ZORIX label";
 constexpr const char* document_name = "label";
+
+// How often a wait on the server looks at the clock and for a terminating signal.
+constexpr double look_interval_seconds = 0.25;
+constexpr std::chrono::milliseconds connect_attempt{250};
 
 // The spooler's answers as printer conditions; any other failure is a Device I/O error.
 struct StatusCondition {
@@ -60,26 +72,19 @@ using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
 class CupsPrinterPort final : public PrinterPort {
   public:
-    explicit CupsPrinterPort(std::string queue) : queue_(std::move(queue)) {
+    CupsPrinterPort(std::string queue, std::chrono::seconds answer_limit)
+        : queue_(std::move(queue)), answer_limit_(answer_limit) {
         cupsSetPasswordCB2(no_password, nullptr);
     }
+    ~CupsPrinterPort() override { disconnect(); }
+    CupsPrinterPort(const CupsPrinterPort&) = delete;
+    CupsPrinterPort& operator=(const CupsPrinterPort&) = delete;
 
     std::optional<PrinterCondition> open() override {
         if (queue_.empty()) return condition(ErrorCode::DeviceUnavailable, "no queue named");
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                         ippPort(), "/printers/%s", queue_.c_str());
-        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     "printer-is-accepting-jobs");
-        const IppMessage response{cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")};
-        if (!response || failed(cupsLastError())) return last_condition();
-        ipp_attribute_t* accepting =
-            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-        if (accepting && !ippGetBoolean(accepting, 0))
-            return condition(ErrorCode::PermissionDenied, "the queue does not accept jobs");
-        return std::nullopt;
+        auto condition = check_queue();
+        if (condition) end_on_signal();
+        return condition;
     }
 
     std::optional<PrinterCondition> write_byte(std::uint8_t byte) override {
@@ -89,16 +94,18 @@ class CupsPrinterPort final : public PrinterPort {
 
     std::optional<PrinterCondition> flush() override {
         if (pending_.empty()) return std::nullopt;
-        const auto condition = submit();
         // A failed job is not offered again: the program ends with its report.
-        pending_.clear();
+        const std::string document = std::exchange(pending_, {});
+        auto condition = submit(document);
+        if (condition) end_on_signal();
         return condition;
     }
 
     void close() override {
         const std::size_t count = pending_.size();
         if (count == 0) return;
-        if (const auto condition = flush())
+        const std::string document = std::exchange(pending_, {});
+        if (const auto condition = submit(document))
             std::fprintf(stderr,
                          "zorix: %zu bytes for CUPS queue \"%s\" were not printed: %s (%s)\n",
                          count, queue_.c_str(), std::string(error_message(condition->code)).c_str(),
@@ -106,44 +113,158 @@ class CupsPrinterPort final : public PrinterPort {
     }
 
   private:
-    // Sends the collected bytes as one raw job: create it, stream the one document, finish.
-    std::optional<PrinterCondition> submit() {
+    // Asks the server about the queue, so that a missing queue, an unreachable server or
+    // a queue that rejects jobs is reported at the first byte.
+    std::optional<PrinterCondition> check_queue() {
+        if (auto condition = connect()) return condition;
+        ipp_t* request = queue_request(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "printer-is-accepting-jobs");
+        start_waiting();
+        const IppMessage response{cupsDoRequest(http_, request, "/")};
+        if (!response || failed(cupsLastError())) return last_condition();
+        ipp_attribute_t* accepting =
+            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        if (accepting && !ippGetBoolean(accepting, 0))
+            return condition(ErrorCode::PermissionDenied, "the queue does not accept jobs");
+        return std::nullopt;
+    }
+
+    // Sends the document as one raw job: create it, stream the one document, finish.
+    std::optional<PrinterCondition> submit(const std::string& document) {
+        if (auto condition = connect()) return condition;
         const char* queue = queue_.c_str();
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, job_title, 0, nullptr);
+        const int job = create_job();
         if (job == 0) return last_condition();
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue, job, document_name, CUPS_FORMAT_RAW, 1) ==
+        start_waiting();
+        if (cupsStartDocument(http_, queue, job, document_name, CUPS_FORMAT_RAW, 1) ==
             HTTP_STATUS_CONTINUE) {
-            const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pending_.data(),
-                                                      pending_.size()) == HTTP_STATUS_CONTINUE;
+            start_waiting();
+            const bool written = cupsWriteRequestData(http_, document.data(), document.size()) ==
+                                 HTTP_STATUS_CONTINUE;
             // Finishing reads the server's answer, also after a failed write.
-            if (!failed(cupsFinishDocument(CUPS_HTTP_DEFAULT, queue)) && written)
-                return std::nullopt;
+            start_waiting();
+            if (!failed(cupsFinishDocument(http_, queue)) && written) return std::nullopt;
         }
         PrinterCondition condition = last_condition();
-        // A job without its document would wait in the queue for ever.
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue, job, 0);
+        // A job without its document would wait in the queue for ever; a server that has
+        // stopped answering would not answer the cancel either.
+        if (!gave_up_) {
+            start_waiting();
+            cupsCancelJob2(http_, queue, job, 0);
+        }
         return condition;
     }
 
-    // The spooler's last answer, in its own words.
-    PrinterCondition last_condition() {
-        last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
-        return condition(condition_of(cupsLastError()), last_error_);
+    // A request about the queue, from this user.
+    ipp_t* queue_request(ipp_op_t operation) const {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                         ippPort(), "/printers/%s", queue_.c_str());
+        ipp_t* request = ippNewRequest(operation);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        return request;
     }
+
+    // The job's number, or 0. Made by hand, since libcups' own call looks the queue up
+    // on connections of its own, which no limit or signal would end.
+    int create_job() {
+        ipp_t* request = queue_request(IPP_OP_CREATE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_title);
+        start_waiting();
+        const IppMessage response{cupsDoRequest(http_, request, "/")};
+        if (!response || failed(cupsLastError())) return 0;
+        ipp_attribute_t* job = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
+        return job ? ippGetInteger(job, 0) : 0;
+    }
+
+    // A connection of ZORIX's own, whose every wait looks at the clock and the signals.
+    // Each attempt to connect is short, so that a terminating signal is seen between them.
+    std::optional<PrinterCondition> connect() {
+        if (http_) return std::nullopt;
+        start_waiting();
+        for (;;) {
+            const auto attempt = Clock::now();
+            http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 static_cast<int>(connect_attempt.count()), nullptr);
+            if (http_) break;
+            // Refused at once: there is no server to wait for.
+            if (Clock::now() - attempt < connect_attempt) return server_condition();
+            if (!keep_waiting()) return last_condition();
+        }
+        httpSetTimeout(http_, look_interval_seconds, on_silence, this);
+        return std::nullopt;
+    }
+
+    void disconnect() {
+        if (http_) httpClose(http_);
+        http_ = nullptr;
+    }
+
+    void start_waiting() {
+        deadline_ = Clock::now() + answer_limit_;
+        gave_up_ = false;
+    }
+
+    // Called by libcups whenever a wait on the server has gone on for the look interval:
+    // nonzero to wait on.
+    static int on_silence(http_t*, void* port) {
+        return static_cast<CupsPrinterPort*>(port)->keep_waiting();
+    }
+    bool keep_waiting() {
+        if (signals::termination_signal() == 0 && Clock::now() < deadline_) return true;
+        gave_up_ = true;
+        return false;
+    }
+
+    // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the server is silent.
+    static void end_on_signal() {
+        if (const int signal = signals::termination_signal())
+            throw ProgramEnd{exit_status::signal_base + signal, {}};
+    }
+
+    // The condition of the failure just met, in the server's words.
+    PrinterCondition last_condition() {
+        if (gave_up_) {
+            // The connection is left in the middle of a request; the next one starts afresh.
+            disconnect();
+            last_error_ = "no answer for " + std::to_string(answer_limit_.count()) + " seconds";
+            return condition(ErrorCode::DeviceTimeout, "server " + server() + ": " + last_error_);
+        }
+        last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
+        const ErrorCode code = condition_of(cupsLastError());
+        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return server_condition();
+        return condition(code, last_error_);
+    }
+
+    // The server could not be reached.
+    PrinterCondition server_condition() {
+        last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
+        return condition(ErrorCode::DeviceUnavailable, "server " + server() + ": " + last_error_);
+    }
+
+    static std::string server() { return cupsServer(); }
 
     PrinterCondition condition(ErrorCode code, std::string_view reason) const {
         return {code, "CUPS queue \"" + queue_ + "\": " + std::string(reason)};
     }
 
     std::string queue_;
+    std::chrono::seconds answer_limit_;
     std::string pending_;
     std::string last_error_; // the server's words for the last failure
+    http_t* http_ = nullptr;
+    Clock::time_point deadline_;
+    bool gave_up_ = false; // the last wait ended on the limit or a signal, not an answer
 };
 
 } // namespace
 
-std::unique_ptr<PrinterPort> make_cups_printer_port(std::string queue) {
-    return std::make_unique<CupsPrinterPort>(std::move(queue));
+std::unique_ptr<PrinterPort> make_cups_printer_port(std::string queue,
+                                                    std::chrono::seconds answer_limit) {
+    return std::make_unique<CupsPrinterPort>(std::move(queue), answer_limit);
 }
 
 } // namespace zorix

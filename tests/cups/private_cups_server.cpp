@@ -58,10 +58,7 @@ bool can_connect(const fs::path& socket_path) {
 } // namespace
 
 PrivateCupsServer::~PrivateCupsServer() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    shut_down();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
@@ -155,6 +152,26 @@ bool PrivateCupsServer::add_queue(const std::string& name, const std::string& po
 
 bool PrivateCupsServer::reject_jobs(const std::string& name) {
     return run_tool(std::string(ZORIX_CUPSREJECT) + " " + name);
+}
+
+bool PrivateCupsServer::delete_queue(const std::string& name) {
+    return run_tool(std::string(ZORIX_LPADMIN) + " -x " + name);
+}
+
+void PrivateCupsServer::shut_down() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void PrivateCupsServer::stop() {
+    ::kill(pid_, SIGSTOP);
+}
+
+void PrivateCupsServer::resume() {
+    ::kill(pid_, SIGCONT);
 }
 
 void PrivateCupsServer::wait_idle() {
