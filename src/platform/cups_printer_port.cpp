@@ -2,8 +2,6 @@
 
 #include "platform/cups_printer_port.h"
 
-#include <cups/cups.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "console/program_end.h"
+#include "platform/cups_library.h"
 #include "platform/signals.h"
 
 namespace zorix {
@@ -66,22 +65,27 @@ const char* no_password(const char*, http_t*, const char*, const char*, void*) {
 }
 
 struct IppDelete {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+    decltype(&::ippDelete) ipp_delete;
+    void operator()(ipp_t* ipp) const { ipp_delete(ipp); }
 };
 using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
 class CupsPrinterPort final : public PrinterPort {
   public:
-    CupsPrinterPort(std::string queue, std::chrono::seconds answer_limit)
-        : queue_(std::move(queue)), answer_limit_(answer_limit) {
-        cupsSetPasswordCB2(no_password, nullptr);
-    }
+    CupsPrinterPort(std::string queue, std::chrono::seconds answer_limit, const char* library_file)
+        : queue_(std::move(queue)), answer_limit_(answer_limit), library_file_(library_file) {}
     ~CupsPrinterPort() override { disconnect(); }
     CupsPrinterPort(const CupsPrinterPort&) = delete;
     CupsPrinterPort& operator=(const CupsPrinterPort&) = delete;
 
     std::optional<PrinterCondition> open() override {
         if (queue_.empty()) return condition(ErrorCode::DeviceUnavailable, "no queue named");
+        if (!cups_) {
+            std::string why;
+            cups_ = load_cups_library(why, library_file_);
+            if (!cups_) return condition(ErrorCode::DeviceUnavailable, why);
+            cups_->cupsSetPasswordCB2(no_password, nullptr);
+        }
         auto condition = check_queue();
         if (condition) end_on_signal();
         return condition;
@@ -118,14 +122,13 @@ class CupsPrinterPort final : public PrinterPort {
     std::optional<PrinterCondition> check_queue() {
         if (auto condition = connect()) return condition;
         ipp_t* request = queue_request(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     "printer-is-accepting-jobs");
-        start_waiting();
-        const IppMessage response{cupsDoRequest(http_, request, "/")};
-        if (!response || failed(cupsLastError())) return last_condition();
+        cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                            nullptr, "printer-is-accepting-jobs");
+        const IppMessage response = ask(request);
+        if (!response) return last_condition();
         ipp_attribute_t* accepting =
-            ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-        if (accepting && !ippGetBoolean(accepting, 0))
+            cups_->ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        if (accepting && !cups_->ippGetBoolean(accepting, 0))
             return condition(ErrorCode::PermissionDenied, "the queue does not accept jobs");
         return std::nullopt;
     }
@@ -137,34 +140,43 @@ class CupsPrinterPort final : public PrinterPort {
         const int job = create_job();
         if (job == 0) return last_condition();
         start_waiting();
-        if (cupsStartDocument(http_, queue, job, document_name, CUPS_FORMAT_RAW, 1) ==
+        if (cups_->cupsStartDocument(http_, queue, job, document_name, CUPS_FORMAT_RAW, 1) ==
             HTTP_STATUS_CONTINUE) {
             start_waiting();
-            const bool written = cupsWriteRequestData(http_, document.data(), document.size()) ==
-                                 HTTP_STATUS_CONTINUE;
+            const bool written =
+                cups_->cupsWriteRequestData(http_, document.data(), document.size()) ==
+                HTTP_STATUS_CONTINUE;
             // Finishing reads the server's answer, also after a failed write.
             start_waiting();
-            if (!failed(cupsFinishDocument(http_, queue)) && written) return std::nullopt;
+            if (!failed(cups_->cupsFinishDocument(http_, queue)) && written) return std::nullopt;
         }
         PrinterCondition condition = last_condition();
         // A job without its document would wait in the queue for ever; a server that has
         // stopped answering would not answer the cancel either.
         if (!gave_up_) {
             start_waiting();
-            cupsCancelJob2(http_, queue, job, 0);
+            cups_->cupsCancelJob2(http_, queue, job, 0);
         }
         return condition;
+    }
+
+    // The server's answer to `request`, or none when it failed.
+    IppMessage ask(ipp_t* request) {
+        start_waiting();
+        IppMessage response{cups_->cupsDoRequest(http_, request, "/"), {cups_->ippDelete}};
+        if (failed(cups_->cupsLastError())) response.reset();
+        return response;
     }
 
     // A request about the queue, from this user.
     ipp_t* queue_request(ipp_op_t operation) const {
         char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                         ippPort(), "/printers/%s", queue_.c_str());
-        ipp_t* request = ippNewRequest(operation);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     cupsUser());
+        cups_->httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                                cups_->ippPort(), "/printers/%s", queue_.c_str());
+        ipp_t* request = cups_->ippNewRequest(operation);
+        cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, cups_->cupsUser());
         return request;
     }
 
@@ -172,12 +184,12 @@ class CupsPrinterPort final : public PrinterPort {
     // on connections of its own, which no limit or signal would end.
     int create_job() {
         ipp_t* request = queue_request(IPP_OP_CREATE_JOB);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_title);
-        start_waiting();
-        const IppMessage response{cupsDoRequest(http_, request, "/")};
-        if (!response || failed(cupsLastError())) return 0;
-        ipp_attribute_t* job = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
-        return job ? ippGetInteger(job, 0) : 0;
+        cups_->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                            job_title);
+        const IppMessage response = ask(request);
+        if (!response) return 0;
+        ipp_attribute_t* job = cups_->ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
+        return job ? cups_->ippGetInteger(job, 0) : 0;
     }
 
     // A connection of ZORIX's own, whose every wait looks at the clock and the signals.
@@ -187,19 +199,20 @@ class CupsPrinterPort final : public PrinterPort {
         start_waiting();
         for (;;) {
             const auto attempt = Clock::now();
-            http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 static_cast<int>(connect_attempt.count()), nullptr);
+            http_ = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                                        cups_->cupsEncryption(), 1,
+                                        static_cast<int>(connect_attempt.count()), nullptr);
             if (http_) break;
             // Refused at once: there is no server to wait for.
             if (Clock::now() - attempt < connect_attempt) return server_condition();
             if (!keep_waiting()) return last_condition();
         }
-        httpSetTimeout(http_, look_interval_seconds, on_silence, this);
+        cups_->httpSetTimeout(http_, look_interval_seconds, on_silence, this);
         return std::nullopt;
     }
 
     void disconnect() {
-        if (http_) httpClose(http_);
+        if (http_) cups_->httpClose(http_);
         http_ = nullptr;
     }
 
@@ -233,19 +246,20 @@ class CupsPrinterPort final : public PrinterPort {
             last_error_ = "no answer for " + std::to_string(answer_limit_.count()) + " seconds";
             return condition(ErrorCode::DeviceTimeout, "server " + server() + ": " + last_error_);
         }
-        last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
-        const ErrorCode code = condition_of(cupsLastError());
-        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return server_condition();
+        last_error_ = cups_->cupsLastErrorString() ? cups_->cupsLastErrorString() : "";
+        const ErrorCode code = condition_of(cups_->cupsLastError());
+        if (cups_->cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+            return server_condition();
         return condition(code, last_error_);
     }
 
     // The server could not be reached.
     PrinterCondition server_condition() {
-        last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
+        last_error_ = cups_->cupsLastErrorString() ? cups_->cupsLastErrorString() : "";
         return condition(ErrorCode::DeviceUnavailable, "server " + server() + ": " + last_error_);
     }
 
-    static std::string server() { return cupsServer(); }
+    std::string server() const { return cups_->cupsServer(); }
 
     PrinterCondition condition(ErrorCode code, std::string_view reason) const {
         return {code, "CUPS queue \"" + queue_ + "\": " + std::string(reason)};
@@ -253,6 +267,8 @@ class CupsPrinterPort final : public PrinterPort {
 
     std::string queue_;
     std::chrono::seconds answer_limit_;
+    const char* library_file_;
+    std::optional<CupsLibrary> cups_; // loaded when the queue is first opened
     std::string pending_;
     std::string last_error_; // the server's words for the last failure
     http_t* http_ = nullptr;
@@ -263,8 +279,9 @@ class CupsPrinterPort final : public PrinterPort {
 } // namespace
 
 std::unique_ptr<PrinterPort> make_cups_printer_port(std::string queue,
-                                                    std::chrono::seconds answer_limit) {
-    return std::make_unique<CupsPrinterPort>(std::move(queue), answer_limit);
+                                                    std::chrono::seconds answer_limit,
+                                                    const char* library_file) {
+    return std::make_unique<CupsPrinterPort>(std::move(queue), answer_limit, library_file);
 }
 
 } // namespace zorix

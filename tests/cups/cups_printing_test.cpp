@@ -205,5 +205,22 @@ TEST(CupsPrintingWithoutServer, UnreachableServerIsDeviceUnavailableAtOpen) {
                 StartsWith("CUPS queue \"labels\": server " + std::string(nowhere) + ": "));
 }
 
+struct UnloadableLibrary {
+    const char* file;
+    const char* reason;
+};
+
+TEST(CupsPrintingWithoutLibcups, QueueIsUnavailableWithWhyLibcupsCouldNotBeLoaded) {
+    for (const auto& [file, reason] :
+         {UnloadableLibrary{"libcups-zorix-missing.so.2",
+                            "libcups is not installed (libcups-zorix-missing.so.2: cannot open "
+                            "shared object file: No such file or directory)"},
+          UnloadableLibrary{"libc.so.6", "libcups is too old (libc.so.6 has no cupsCancelJob2)"}}) {
+        EXPECT_EQ(make_cups_printer_port("labels", default_cups_answer_limit, file)->open(),
+                  (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                    std::string("CUPS queue \"labels\": ") + reason}));
+    }
+}
+
 } // namespace
 } // namespace zorix::testing

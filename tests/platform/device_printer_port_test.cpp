@@ -468,5 +468,13 @@ TEST(MakePrinterPort, ChoosesTheDeviceFromTheSetting) {
     EXPECT_EQ(make_printer_port("")->open(), DevicePrinterPort("/dev/lp0").open());
 }
 
+#ifndef ZORIX_HAVE_CUPS
+TEST(MakePrinterPort, CupsQueueInABuildWithoutCupsIsUnavailable) {
+    EXPECT_EQ(make_printer_port("cups:labels")->open(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "CUPS queue \"labels\": ZORIX was built without CUPS"}));
+}
+#endif
+
 } // namespace
 } // namespace zorix
