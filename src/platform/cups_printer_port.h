@@ -5,25 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "platform/cups_queue.h"
 #include "printer/printer_port.h"
 
 namespace zorix {
 
-// A server that has not answered a request within this limit is a printer that is not
-// ready (Device timeout), as a device that takes no byte.
-inline constexpr std::chrono::seconds default_cups_answer_limit{30};
-inline constexpr const char* cups_library_file = "libcups.so.2";
-
 // Defined only in builds with the libcups headers (ZORIX_HAVE_CUPS).
 //
-// open() loads libcups (`library_file`) the first time; where it cannot be loaded, the
-// queue is unavailable.
-// open() asks the server about the queue, so that a missing queue, an unreachable
-// server or a queue that rejects jobs is reported at the first byte, before anything
-// is collected. write_byte() only collects; flush() submits what was collected as one
-// raw job; close() submits what is left and, as it cannot report any more, writes a
-// failure to standard error. Every wait on the server ends at the answer limit or at a
-// terminating signal, which open() and flush() turn into the program's end.
+// open() loads libcups (`library_file`) the first time and asks the server about the
+// queue, so that a missing library or queue, an unreachable server or a queue that
+// rejects jobs is reported at the first byte, before anything is collected. write_byte()
+// only collects; flush() submits what was collected as one raw job; close() submits what
+// is left and, as it cannot report any more, writes a failure to standard error. Every
+// wait on the server ends at the answer limit or at a terminating signal, which open()
+// and flush() turn into the program's end.
 std::unique_ptr<PrinterPort>
 make_cups_printer_port(std::string queue,
                        std::chrono::seconds answer_limit = default_cups_answer_limit,

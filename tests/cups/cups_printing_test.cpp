@@ -12,6 +12,7 @@
 
 #include "console/program_end.h"
 #include "platform/cups_printer_port.h"
+#include "platform/cups_queue.h"
 #include "private_cups_server.h"
 #include "support/printer_test_stream.h"
 #include "support/program_run.h"
@@ -147,6 +148,16 @@ TEST_F(CupsPrinting, CloseThatCannotSubmitSaysSoOnStandardError) {
     EXPECT_THAT(said, HasSubstr("4 bytes for CUPS queue \"labels\" were not printed"));
     EXPECT_THAT(said, HasSubstr("Permission denied"));
     EXPECT_THAT(server.jobs(), IsEmpty());
+}
+
+TEST_F(CupsPrinting, QueueSubmitsEachDocumentInItsFormat) {
+    CupsQueue queue("labels");
+    ASSERT_EQ(queue.open(), std::nullopt);
+    const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    EXPECT_EQ(queue.submit("raw\r\n", cups_raw_format), std::nullopt);
+    EXPECT_EQ(queue.submit(pdf, "application/pdf"), std::nullopt);
+    EXPECT_THAT(server.jobs(), ElementsAre("raw\r\n", pdf));
+    EXPECT_THAT(server.job_formats(), ElementsAre(cups_raw_format, "application/pdf"));
 }
 
 // The port's first job, printed: the queue and the server were there.

@@ -201,6 +201,20 @@ std::vector<std::string> PrivateCupsServer::jobs() {
     return data;
 }
 
+std::vector<std::string> PrivateCupsServer::job_formats() {
+    cups_job_t* all = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &all, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, std::string>> formats;
+    for (int i = 0; i < count; ++i)
+        formats.emplace_back(all[i].id, all[i].format ? all[i].format : "");
+    cupsFreeJobs(count, all);
+    std::sort(formats.begin(), formats.end());
+    std::vector<std::string> ordered;
+    for (const auto& [id, format] : formats)
+        ordered.push_back(format);
+    return ordered;
+}
+
 std::string PrivateCupsServer::error_log() const {
     return read_file(folder_ / "log/error_log");
 }

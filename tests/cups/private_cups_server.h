@@ -36,6 +36,8 @@ class PrivateCupsServer {
     // Waits until the server has no job left to do, then returns the data of every job
     // printed so far, in the order the jobs were made.
     std::vector<std::string> jobs();
+    // The document format of every job so far, in the same order.
+    std::vector<std::string> job_formats();
 
     const std::filesystem::path& socket() const { return socket_; }
 
