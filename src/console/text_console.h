@@ -8,11 +8,13 @@
 #include <functional>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/error_code.h"
 #include "console/key.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -69,14 +71,11 @@ class TextConsole {
     Frame frame() const;
 
   private:
-    // The state of one entry while the line editor runs.
-    struct LineEntry {
-        std::string text;
-        std::size_t edit_position = 0;
-        bool insert_mode = false;
-        int row = 1; // where text[0] stood when the entry began
-        int column = 1;
-        std::uint64_t scrolls = 0; // scroll_window count when the entry began
+    // Where an entry began: its first cell and the scroll count at that moment.
+    struct EntryStart {
+        int row;
+        int column;
+        std::uint64_t scrolls;
     };
     struct Place {
         int row;
@@ -97,15 +96,13 @@ class TextConsole {
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
 
-    // The line editor (line_editor.cpp).
+    // The console's side of an entry (edit_line.cpp).
     std::string edit_line();
-    Key next_entry_key(const LineEntry& entry);
-    bool handle_key(LineEntry& entry, Key key);
-    void enter_text(LineEntry& entry, std::string_view typed);
-    void change_text(LineEntry& entry, std::string text, std::size_t first_changed,
-                     std::size_t new_position);
-    void rest_cursor(LineEntry& entry);
-    Place entry_place(const LineEntry& entry, std::size_t index) const;
+    Key next_entry_key(bool insert_mode);
+    std::size_t take_waiting_characters(std::span<char> typed);
+    void echo(const EntryStart& start, const LineEditor& editor, const EditResult& change);
+    void rest_cursor(const EntryStart& start, const LineEditor& editor);
+    Place entry_place(const EntryStart& start, std::size_t index) const;
 
     // Entries (entries.cpp).
     // After a refused entry: the message (if any), "Redo from start", then a new row.
