@@ -47,7 +47,9 @@ std::string printer_bytes(const std::vector<std::string>& lines) {
 class SilentTerminal final : public Terminal {
   public:
     void show(const Frame&) override {}
-    std::optional<Key> read_key(bool) override { return Key::character(13); }
+    std::optional<Key> take_key() override { return Key::character(13); }
+    Key wait_key() override { return Key::character(13); }
+    bool key_waiting() override { return true; }
     void beep() override {}
     void pause(std::chrono::milliseconds) override {}
 };

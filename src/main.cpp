@@ -13,10 +13,9 @@
 
 int main() {
     using namespace zorix;
-    signals::install();
-    auto terminal = PosixTerminal::start();
+    signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
+    auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {
-        signals::uninstall();
         std::fputs("Error during run-time initialization\n", stderr);
         return exit_status::startup_failure;
     }
@@ -39,7 +38,6 @@ int main() {
     }
     terminal->restore(); // first, so that anything the printer's release reports stays visible
     printer.close();
-    signals::uninstall();
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
     return end.status;
 }

@@ -3,6 +3,7 @@
 // waits.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "console/line_editor.h"
 #include "console/text_console.h"
@@ -51,26 +52,25 @@ std::string TextConsole::edit_line() {
 Key TextConsole::next_entry_key(bool insert_mode) {
     // Keys still waiting in the terminal come just as fast through the wait below, which
     // also shows the screen: asking the terminal first would only cost a read per key.
-    if (auto key = queued_key()) return *key;
+    if (held_key_) return *std::exchange(held_key_, std::nullopt);
     cursor_shape_ = insert_mode ? CursorShape::LowerHalf : CursorShape::Underline;
     const Key key = wait_key();
     cursor_shape_ = CursorShape::Hidden;
     return key;
 }
 
-// Takes the character keys waiting next, as many as fit `typed`; the first other key stays
-// queued.
+// Takes the character keys waiting next, as many as fit `typed`; the first other key is
+// held for the next step.
 std::size_t TextConsole::take_waiting_characters(std::span<char> typed) {
     std::size_t count = 0;
     while (count < typed.size()) {
-        if (keys_.empty()) {
-            auto next = terminal_.read_key(false);
-            if (!next) break;
-            keys_.push_back(*next);
+        const std::optional<Key> next = terminal_.take_key();
+        if (!next) break;
+        if (edit_action_for(*next) != EditAction::Type) {
+            held_key_ = next;
+            break;
         }
-        if (edit_action_for(keys_.front()) != EditAction::Type) break;
-        typed[count++] = static_cast<char>(keys_.front().code);
-        keys_.pop_front();
+        typed[count++] = static_cast<char>(next->code);
     }
     return count;
 }

@@ -54,9 +54,7 @@ void TextConsole::report_fatal_error(ErrorCode code, std::source_location where)
 }
 
 void TextConsole::break_program() {
-    keys_.clear();
-    while (terminal_.read_key(false)) {
-    }
+    discard_waiting_keys();
     plain_text(break_message);
     closing_sequence(exit_status::break_key, std::string(break_message));
 }
@@ -69,11 +67,8 @@ void TextConsole::closing_sequence(int status, std::string message) {
     try {
         // Keys typed just before the failure must not answer the wait.
         terminal_.pause(closing_pause);
-        keys_.clear();
-        while (terminal_.read_key(false)) {
-        }
-        while (!terminal_.read_key(true)) {
-        }
+        discard_waiting_keys();
+        terminal_.wait_key();
     } catch (ProgramEnd& ended) {
         // Ended from outside during the wait (a signal, a hangup): the report still
         // has to outlive the screen.

@@ -2,6 +2,7 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorix {
 
@@ -118,23 +119,21 @@ void TextConsole::hide_key_line() {
     blank_row(key_line_row);
 }
 
-std::optional<Key> TextConsole::queued_key() {
-    if (keys_.empty()) return std::nullopt;
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
 std::optional<Key> TextConsole::waiting_key() {
-    if (auto key = queued_key()) return key;
-    return terminal_.read_key(false);
+    if (held_key_) return std::exchange(held_key_, std::nullopt);
+    return terminal_.take_key();
 }
 
 Key TextConsole::wait_key() {
     if (before_wait_) before_wait_();
     terminal_.show(frame());
-    for (;;)
-        if (auto key = terminal_.read_key(true)) return *key;
+    return terminal_.wait_key();
+}
+
+void TextConsole::discard_waiting_keys() {
+    held_key_.reset();
+    while (terminal_.take_key()) {
+    }
 }
 
 std::string TextConsole::poll_key() {
@@ -152,8 +151,8 @@ std::string TextConsole::poll_key() {
 }
 
 void TextConsole::wait_for_key() {
-    if (!keys_.empty()) return;
-    keys_.push_back(wait_key());
+    if (held_key_ || terminal_.key_waiting()) return;
+    held_key_ = wait_key();
 }
 
 void TextConsole::pause(std::chrono::milliseconds duration) {

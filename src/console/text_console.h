@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <source_location>
@@ -92,9 +91,9 @@ class TextConsole {
     void draw_key_line();
     void toggle_key_line();
     void hide_key_line();
-    std::optional<Key> queued_key();  // the oldest key in the console's own queue, taken
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
+    void discard_waiting_keys();      // the keys typed ahead, thrown away
 
     // The console's side of an entry (edit_line.cpp).
     std::string edit_line();
@@ -124,7 +123,9 @@ class TextConsole {
     std::uint8_t attribute_ = 7;
     bool key_line_shown_ = false;
     CursorShape cursor_shape_ = CursorShape::Hidden;
-    std::deque<Key> keys_;
+    // A key taken from the terminal but not yet used: the one that ended a batch of
+    // characters, or the one the title screen's wait saw.
+    std::optional<Key> held_key_;
     std::function<void()> before_wait_;
     std::uint64_t scrolls_ = 0; // how often the text window scrolled, for entries that wrap
 };

@@ -37,7 +37,7 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view give_back_sequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 [[noreturn]] void hang_up() {
-    throw ProgramEnd{exit_status::signal_base + SIGHUP, {}};
+    throw signal_end(SIGHUP);
 }
 
 // The settings a crash handler puts back; only async-signal-safe calls use them.
@@ -77,7 +77,7 @@ bool write_all(std::string_view bytes, WriteMode mode) {
         }
         const bool running = mode == WriteMode::Running;
         if (running && signals::termination_signal())
-            throw ProgramEnd{exit_status::signal_base + signals::termination_signal(), {}};
+            throw signal_end(signals::termination_signal());
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd fds[2] = {{output_fd, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
@@ -119,6 +119,7 @@ struct PosixTerminal::State {
     void handle_signals();
     void suspend();
     void wait_for_input(int timeout_ms);
+    std::optional<Key> next_key();
     bool escape_expired() const {
         return decoder.incomplete() && Clock::now() - last_byte >= escape_wait;
     }
@@ -203,8 +204,7 @@ void PosixTerminal::State::read_input() {
 
 // Acts on the flags the signal handlers set; no system call unless one came.
 void PosixTerminal::State::handle_signals() {
-    if (const int signal = signals::termination_signal())
-        throw ProgramEnd{exit_status::signal_base + signal, {}};
+    if (const int signal = signals::termination_signal()) throw signal_end(signal);
     if (signals::take_stop()) suspend();
     if (signals::take_continue()) {
         // Continued after a stop we did not see (SIGSTOP): the shell may have used the
@@ -240,13 +240,23 @@ void PosixTerminal::State::wait_for_input(int timeout_ms) {
         hang_up();
 }
 
+// The oldest decoded key, taken. A lone ESC whose wait has passed is Esc by now; while the
+// terminal is too small for the screen, keys wait in the queue.
+std::optional<Key> PosixTerminal::State::next_key() {
+    if (escape_expired()) take(decoder.timeout());
+    if (too_small || keys.empty()) return std::nullopt;
+    const Key key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
 PosixTerminal::PosixTerminal() : state_(std::make_unique<State>()) {}
 
 PosixTerminal::~PosixTerminal() {
     restore();
 }
 
-std::unique_ptr<PosixTerminal> PosixTerminal::start() {
+std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers) {
     const char* term = std::getenv("TERM");
     if (!isatty(input_fd) || !isatty(output_fd) || !term || std::string_view(term).empty() ||
         std::string_view(term) == "dumb")
@@ -260,7 +270,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start() {
     state.display.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
                                             std::string_view(colorterm) == "24bit");
     crash_settings = state.saved;
-    signals::on_crash(restore_after_crash);
+    handlers.on_crash(restore_after_crash);
     try {
         if (!state.take_over()) return nullptr;
     } catch (const ProgramEnd&) {
@@ -279,19 +289,18 @@ void PosixTerminal::show(const Frame& frame) {
     write_all(bytes, WriteMode::Running);
 }
 
-std::optional<Key> PosixTerminal::read_key(bool wait) {
+std::optional<Key> PosixTerminal::take_key() {
     State& state = *state_;
-    if (!wait) state.read_input(); // waiting keys are seen without blocking
+    state.read_input(); // waiting keys are seen without blocking
+    state.handle_signals();
+    return state.next_key();
+}
+
+Key PosixTerminal::wait_key() {
+    State& state = *state_;
     for (;;) {
         state.handle_signals();
-        if (state.escape_expired()) state.take(state.decoder.timeout());
-        // While the terminal is too small for the screen, keys wait in the queue.
-        if (!state.too_small && !state.keys.empty()) {
-            const Key key = state.keys.front();
-            state.keys.pop_front();
-            return key;
-        }
-        if (!wait) return std::nullopt;
+        if (auto key = state.next_key()) return *key;
         int timeout_ms = -1;
         if (state.decoder.incomplete()) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(
@@ -300,6 +309,14 @@ std::optional<Key> PosixTerminal::read_key(bool wait) {
         }
         state.wait_for_input(timeout_ms);
     }
+}
+
+bool PosixTerminal::key_waiting() {
+    State& state = *state_;
+    state.read_input();
+    state.handle_signals();
+    if (state.escape_expired()) state.take(state.decoder.timeout());
+    return !state.too_small && !state.keys.empty();
 }
 
 void PosixTerminal::beep() {

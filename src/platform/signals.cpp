@@ -11,15 +11,19 @@ namespace zorix::signals {
 
 namespace {
 
+constexpr int flagged[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The dispositions the handlers replaced, put back at the end; a crash also takes its
+// course from them.
+struct sigaction previous_flagged[std::size(flagged)];
+struct sigaction previous_crashes[std::size(crashes)];
+
 volatile std::sig_atomic_t termination = 0;
 std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false};
 int pipe_fds[2] = {-1, -1};
 
-constexpr int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 void (*crash_restore)() = nullptr;
-struct sigaction previous_crash_actions[std::size(crashes)];
 
 void on_signal(int number) {
     const int saved_errno = errno;
@@ -47,43 +51,44 @@ void on_signal(int number) {
     errno = saved_errno;
 }
 
-// Puts the terminal back, then hands the signal to whoever handled it before (the
-// default action, or a sanitizer's report) by raising it again once this handler returns.
+// Puts the terminal back, then hands the signal to whoever handled it before by raising it
+// again once this handler returns.
 void on_crash_signal(int number) {
     if (crash_restore) crash_restore();
     for (std::size_t i = 0; i < std::size(crashes); ++i)
-        if (crashes[i] == number) sigaction(number, &previous_crash_actions[i], nullptr);
+        if (crashes[i] == number) sigaction(number, &previous_crashes[i], nullptr);
     raise(number);
+}
+
+struct sigaction action_of(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    return action;
 }
 
 } // namespace
 
-void on_crash(void (*restore)()) {
-    const bool first = crash_restore == nullptr;
-    crash_restore = restore;
-    if (!first) return;
-    struct sigaction action {};
-    action.sa_handler = on_crash_signal;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        sigaction(crashes[i], &action, &previous_crash_actions[i]);
-}
-
-void install() {
+Handlers::Handlers() {
     if (pipe_fds[0] < 0 && pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) pipe_fds[0] = -1;
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int number : handled)
-        sigaction(number, &action, nullptr);
+    const struct sigaction flag = action_of(on_signal);
+    for (std::size_t i = 0; i < std::size(flagged); ++i)
+        sigaction(flagged[i], &flag, &previous_flagged[i]);
+    const struct sigaction crash = action_of(on_crash_signal);
+    for (std::size_t i = 0; i < std::size(crashes); ++i)
+        sigaction(crashes[i], &crash, &previous_crashes[i]);
 }
 
-void uninstall() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : handled)
-        sigaction(number, &action, nullptr);
+Handlers::~Handlers() {
+    for (std::size_t i = 0; i < std::size(flagged); ++i)
+        sigaction(flagged[i], &previous_flagged[i], nullptr);
+    for (std::size_t i = 0; i < std::size(crashes); ++i)
+        sigaction(crashes[i], &previous_crashes[i], nullptr);
+    crash_restore = nullptr;
+}
+
+void Handlers::on_crash(void (*restore)()) {
+    crash_restore = restore;
 }
 
 int wake_fd() {
