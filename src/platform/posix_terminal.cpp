@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/signals.h"
+#include "platform/terminal_size.h"
 
 namespace zorix {
 
@@ -100,9 +100,11 @@ struct PosixTerminal::State {
     int saved_output_flags = 0;
     bool taken = false; // raw mode and the alternate screen are in effect
 
-    Display display;
+    TerminalAbilities abilities;
+    TerminalSize size;
     std::optional<Frame> frame; // the last frame the console showed
-    bool too_small = false;
+    bool frame_shown = false;   // the terminal shows `frame`, with `colours` in effect
+    std::optional<std::uint8_t> colours;
 
     KeyDecoder decoder;
     std::deque<Key> keys;
@@ -111,7 +113,8 @@ struct PosixTerminal::State {
 
     bool take_over();
     void give_back();
-    void read_size();
+    std::optional<Shown> shown() const;
+    void draw(std::string& bytes, std::optional<Shown> shown, const Frame& next);
     void redraw(std::string bytes = {});
     void flush_pending();
     void take(const DecodedInput& decoded);
@@ -132,7 +135,6 @@ bool PosixTerminal::State::take_over() {
     fcntl(output_fd, F_SETFL, saved_output_flags | O_NONBLOCK);
     taken = true;
     crash_armed = 1;
-    read_size();
     redraw(std::string(take_over_sequence));
     return true;
 }
@@ -147,28 +149,30 @@ void PosixTerminal::State::give_back() {
     fcntl(output_fd, F_SETFL, saved_output_flags);
 }
 
-void PosixTerminal::State::read_size() {
-    winsize size{};
-    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-        size.ws_row = screen_rows;
-        size.ws_col = screen_columns;
-    }
-    display.rows = size.ws_row;
-    display.columns = size.ws_col;
-    too_small = display.rows < screen_rows || display.columns < screen_columns;
+std::optional<Shown> PosixTerminal::State::shown() const {
+    if (!frame_shown) return std::nullopt;
+    return Shown{*frame, colours};
+}
+
+// Appends the bytes that show `next` in a terminal large enough for it.
+void PosixTerminal::State::draw(std::string& bytes, std::optional<Shown> shown, const Frame& next) {
+    Rendered rendered = render(abilities, size, shown, next);
+    bytes += rendered.bytes;
+    colours = rendered.colours;
+    frame_shown = true;
 }
 
 // Everything drawn again, after `bytes`: at the start, after a resize, or when the
 // terminal comes back from a stop.
 void PosixTerminal::State::redraw(std::string bytes) {
-    display.frame.reset();
-    display.colours.reset();
+    size = terminal_size(output_fd);
     bytes += pending;
     pending.clear();
-    if (too_small)
-        bytes += render_too_small(display);
+    frame_shown = false;
+    if (!size.fits())
+        bytes += too_small_notice(size);
     else if (frame)
-        bytes += render(display, *frame);
+        draw(bytes, std::nullopt, *frame);
     write_all(bytes, WriteMode::Running);
 }
 
@@ -211,10 +215,7 @@ void PosixTerminal::State::handle_signals() {
         // terminal meanwhile.
         take_over();
     }
-    if (signals::take_resize()) {
-        read_size();
-        redraw();
-    }
+    if (signals::take_resize()) redraw();
     if (signals::take_interrupt()) keys.push_back(Key::ctrl_break());
 }
 
@@ -244,7 +245,7 @@ void PosixTerminal::State::wait_for_input(int timeout_ms) {
 // terminal is too small for the screen, keys wait in the queue.
 std::optional<Key> PosixTerminal::State::next_key() {
     if (escape_expired()) take(decoder.timeout());
-    if (too_small || keys.empty()) return std::nullopt;
+    if (!size.fits() || keys.empty()) return std::nullopt;
     const Key key = keys.front();
     keys.pop_front();
     return key;
@@ -267,8 +268,8 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
     state.saved_input_flags = fcntl(input_fd, F_GETFL);
     state.saved_output_flags = fcntl(output_fd, F_GETFL);
     const char* colorterm = std::getenv("COLORTERM");
-    state.display.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
-                                            std::string_view(colorterm) == "24bit");
+    state.abilities.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
+                                              std::string_view(colorterm) == "24bit");
     crash_settings = state.saved;
     handlers.on_crash(restore_after_crash);
     try {
@@ -281,12 +282,16 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
 
 void PosixTerminal::show(const Frame& frame) {
     State& state = *state_;
+    if (state.taken) {
+        // A terminal too small for the screen keeps its notice until it grows.
+        std::string bytes = std::move(state.pending);
+        state.pending.clear();
+        if (state.size.fits()) state.draw(bytes, state.shown(), frame);
+        write_all(bytes, WriteMode::Running);
+    } else {
+        state.frame_shown = false;
+    }
     state.frame = frame;
-    if (!state.taken) return;
-    std::string bytes = std::move(state.pending);
-    state.pending.clear();
-    if (!state.too_small) bytes += render(state.display, frame);
-    write_all(bytes, WriteMode::Running);
 }
 
 std::optional<Key> PosixTerminal::take_key() {
@@ -316,7 +321,7 @@ bool PosixTerminal::key_waiting() {
     state.read_input();
     state.handle_signals();
     if (state.escape_expired()) state.take(state.decoder.timeout());
-    return !state.too_small && !state.keys.empty();
+    return state.size.fits() && !state.keys.empty();
 }
 
 void PosixTerminal::beep() {
