@@ -331,10 +331,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     shown.attribute != console.attribute())
                     fail("returned text differs from the screen", done);
             }
-            const std::size_t before = (first_start.row - 1) * 80 + first_start.column - 1;
-            for (std::size_t i = 0; i < before && !scrolled; ++i)
-                if (r.screen.cells[i] != initial.cells[i])
-                    fail("entry changed a cell before it", i);
+            const int before = (first_start.row - 1) * 80 + first_start.column - 1;
+            for (int i = 0; i < before && !scrolled; ++i)
+                if (r.screen.at(1 + i / 80, 1 + i % 80) != initial.at(1 + i / 80, 1 + i % 80))
+                    fail("entry changed a cell before it", std::size_t(i));
         }
         ++done;
     }

@@ -5,9 +5,11 @@
 // and valid UTF-8 only; showing a frame that is already shown writes no character.
 //
 // Input: the terminal's first size and the palette, a fill for the first frame, then
-// operations: change cells, a run of cells, the border, the cursor; render; forget the
-// terminal's colours or all it shows; resize the terminal (which forgets what it shows, as
-// the real terminal does). A terminal too small for the screen gets the notice instead.
+// operations: change cells, a run of cells, whole rows blanked or scrolled, the border, the
+// cursor; render; forget the terminal's colours or all it shows; resize the terminal (which
+// forgets what it shows, as the real terminal does). A terminal too small for the screen gets
+// the notice instead. As the console's does, the frame marks the rows written since it was
+// last shown, and the renderer compares only those.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -239,31 +241,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
     const zorix::TerminalAbilities abilities{input.ConsumeBool()};
     Emulator emulator(terminal_size);
-    // What the terminal shows, as far as the renderer knows.
-    std::optional<Frame> shown_frame;
+    // What the terminal keeps, as the real one does: the last frame (updated from the rows
+    // each frame marks as written) and whether it shows it, with which colours.
+    std::optional<Frame> last;
+    bool known = false;
     std::optional<std::uint8_t> colours;
 
     Frame frame;
-    frame.cells.fill(
-        {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
+    frame.fill_rows(1, zorix::screen_rows,
+                    {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
     const auto shown = [&]() -> std::optional<Shown> {
-        if (!shown_frame) return std::nullopt;
-        return Shown{*shown_frame, colours};
+        if (!known) return std::nullopt;
+        return Shown{*last, colours};
+    };
+    // The frame has been shown: the terminal's record follows it, and it marks anew.
+    const auto shown_now = [&] {
+        if (last)
+            last->take_changes(frame);
+        else
+            last = frame;
+        if (!(*last == frame)) fail("the record lost a row the frame did not mark");
+        frame.changed.reset();
     };
     const auto render = [&] {
         if (!terminal_size.fits()) { // the notice in place of the screen
             const std::string out = zorix::too_small_notice(terminal_size);
             check_bytes(out);
             emulator.write(out);
-            shown_frame.reset();
+            known = false;
+            shown_now();
             return;
         }
         const zorix::Rendered rendered = zorix::render(abilities, terminal_size, shown(), frame);
         check_bytes(rendered.bytes);
         emulator.write(rendered.bytes);
         emulator.compare(frame, terminal_size, glyphs);
-        shown_frame = frame;
+        known = true;
         colours = rendered.colours;
+        shown_now();
         // Shown again, nothing has changed: no character is written.
         const zorix::Rendered again = zorix::render(abilities, terminal_size, shown(), frame);
         if (check_bytes(again.bytes) != 0) fail("an unchanged frame wrote characters");
@@ -273,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     while (input.remaining_bytes() > 0) {
-        switch (input.ConsumeIntegralInRange(0, 9)) {
+        switch (input.ConsumeIntegralInRange(0, 10)) {
         case 0:
         case 1:
         case 2: {
@@ -284,13 +299,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3: {
-            const auto first = input.ConsumeIntegralInRange<std::size_t>(0, frame.cells.size() - 1);
-            const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 200);
+            constexpr int cells = zorix::screen_rows * zorix::screen_columns;
+            const int first = input.ConsumeIntegralInRange(0, cells - 1);
+            const int length = input.ConsumeIntegralInRange(0, 200);
             auto glyph = input.ConsumeIntegral<std::uint8_t>();
             const auto attribute = input.ConsumeIntegral<std::uint8_t>();
             const bool counting = input.ConsumeBool();
-            for (std::size_t i = first; i < frame.cells.size() && i < first + length; ++i)
-                frame.cells[i] = {counting ? glyph++ : glyph, attribute};
+            for (int i = first; i < cells && i < first + length; ++i)
+                frame.at(1 + i / zorix::screen_columns,
+                         1 + i % zorix::screen_columns) = {counting ? glyph++ : glyph, attribute};
             break;
         }
         case 4:
@@ -307,14 +324,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 8:
             // The terminal's colours, or also its contents, are unknown (a redraw was asked for).
-            if (input.ConsumeBool()) shown_frame.reset();
+            if (input.ConsumeBool()) known = false;
             colours.reset();
             break;
         case 9:
             terminal_size = sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
             emulator.resize(terminal_size);
-            shown_frame.reset();
+            known = false;
             break;
+        case 10: {
+            // The console's whole-row writes: blank rows, or rows scrolled up.
+            const int top = input.ConsumeIntegralInRange(1, zorix::screen_rows);
+            const int bottom = input.ConsumeIntegralInRange(top, zorix::screen_rows);
+            const zorix::ScreenCell blank{32, input.ConsumeIntegral<std::uint8_t>()};
+            if (input.ConsumeBool())
+                frame.fill_rows(top, bottom, blank);
+            else
+                frame.scroll_up(top, bottom, blank);
+            break;
+        }
         }
     }
     render();

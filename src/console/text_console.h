@@ -94,6 +94,8 @@ class TextConsole {
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
     void discard_waiting_keys();      // the keys typed ahead, thrown away
+    void show_screen();               // the terminal brought in line with the model
+    void place_cursor_and_border(Frame& frame) const;
 
     // The console's side of an entry (edit_line.cpp).
     std::string edit_line();
@@ -114,7 +116,7 @@ class TextConsole {
     void plain_new_line();
 
     Terminal& terminal_;
-    Frame screen_; // the cells; the border and cursor of a shown frame come from below
+    Frame screen_; // the cells; its border and cursor are set from below when it is shown
     int cursor_row_ = 1;
     int cursor_column_ = 1;
     int foreground_ = 7;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #include "console/program_end.h"
 #include "platform/key_decoder.h"
@@ -109,6 +110,9 @@ struct PosixTerminal::State {
     KeyDecoder decoder;
     std::deque<Key> keys;
     Clock::time_point last_byte;
+    // The last read came back short: all that had been typed was read. One look for more
+    // keys right after it is spared, so that a key costs one read.
+    bool input_drained = false;
     std::string pending; // bells for the next output
 
     bool take_over();
@@ -122,9 +126,22 @@ struct PosixTerminal::State {
     void handle_signals();
     void suspend();
     void wait_for_input(int timeout_ms);
-    std::optional<Key> next_key();
-    bool escape_expired() const {
-        return decoder.incomplete() && Clock::now() - last_byte >= escape_wait;
+    bool key_ready();
+    bool look_for_key();
+    Key next_key();
+
+    // How long the start of a key that the decoder holds (a lone ESC, a sequence cut by a
+    // read) waits for its rest before it is taken as it stands.
+    std::chrono::milliseconds rest_of_key_wait() const { return escape_wait; }
+    bool rest_of_key_overdue() const {
+        return decoder.incomplete() && Clock::now() - last_byte >= rest_of_key_wait();
+    }
+    // How long a key wait may block: until the rest of a key is overdue, or without end.
+    int key_wait_timeout_ms() const {
+        if (!decoder.incomplete()) return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            last_byte + rest_of_key_wait() - Clock::now());
+        return int(std::max<long long>(left.count(), 0));
     }
 };
 
@@ -183,26 +200,29 @@ void PosixTerminal::State::flush_pending() {
 }
 
 void PosixTerminal::State::take(const DecodedInput& decoded) {
-    keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
+    for (const Key key : decoded.keys)
+        keys.push_back(key); // a node of the queue is taken only every few hundred keys
     pending.append(std::size_t(decoded.beeps), '\a');
 }
 
-// Everything readable now, into the decoder; never blocks.
+// What has come, into the decoder; never blocks. One read: a paste takes as many reads as
+// the terminal delivers it in.
 void PosixTerminal::State::read_input() {
-    char buffer[4096];
+    char buffer[16384]; // more than a terminal delivers at once
     for (;;) {
         const ssize_t got = read(input_fd, buffer, sizeof buffer);
         if (got > 0) {
             last_byte = Clock::now();
             take(decoder.feed(std::string_view(buffer, std::size_t(got))));
-            if (std::size_t(got) < sizeof buffer) break; // all there was
-        } else if (got == 0) {
-            hang_up(); // end of input
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
-        } else if (errno != EINTR) {
-            hang_up(); // EIO: the terminal has gone
+            input_drained = std::size_t(got) < sizeof buffer;
+            return;
         }
+        if (got == 0) hang_up(); // end of input
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            input_drained = true;
+            return;
+        }
+        if (errno != EINTR) hang_up(); // EIO: the terminal has gone
     }
 }
 
@@ -229,7 +249,7 @@ void PosixTerminal::State::suspend() {
     if (!take_over()) hang_up();
 }
 
-// Blocks until input, a signal or the timeout; reads what came.
+// Blocks until input, a signal or the timeout (-1: none); reads what came.
 void PosixTerminal::State::wait_for_input(int timeout_ms) {
     flush_pending();
     pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
@@ -241,11 +261,23 @@ void PosixTerminal::State::wait_for_input(int timeout_ms) {
         hang_up();
 }
 
-// The oldest decoded key, taken. A lone ESC whose wait has passed is Esc by now; while the
-// terminal is too small for the screen, keys wait in the queue.
-std::optional<Key> PosixTerminal::State::next_key() {
-    if (escape_expired()) take(decoder.timeout());
-    if (!size.fits() || keys.empty()) return std::nullopt;
+// Whether the queue holds a key for the console. A key whose rest did not come in time is
+// taken as it stands by now; while the terminal is too small for the screen, keys wait.
+bool PosixTerminal::State::key_ready() {
+    if (rest_of_key_overdue()) take(decoder.timeout());
+    return size.fits() && !keys.empty();
+}
+
+// Whether a key is waiting, reading what has come when the queue holds none.
+bool PosixTerminal::State::look_for_key() {
+    handle_signals();
+    if (key_ready()) return true;
+    if (std::exchange(input_drained, false)) return false;
+    read_input();
+    return key_ready();
+}
+
+Key PosixTerminal::State::next_key() {
     const Key key = keys.front();
     keys.pop_front();
     return key;
@@ -291,13 +323,15 @@ void PosixTerminal::show(const Frame& frame) {
     } else {
         state.frame_shown = false;
     }
-    state.frame = frame;
+    if (state.frame)
+        state.frame->take_changes(frame);
+    else
+        state.frame = frame;
 }
 
 std::optional<Key> PosixTerminal::take_key() {
     State& state = *state_;
-    state.read_input(); // waiting keys are seen without blocking
-    state.handle_signals();
+    if (!state.look_for_key()) return std::nullopt;
     return state.next_key();
 }
 
@@ -305,23 +339,13 @@ Key PosixTerminal::wait_key() {
     State& state = *state_;
     for (;;) {
         state.handle_signals();
-        if (auto key = state.next_key()) return *key;
-        int timeout_ms = -1;
-        if (state.decoder.incomplete()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                state.last_byte + escape_wait - Clock::now());
-            timeout_ms = int(std::max<long long>(left.count(), 0));
-        }
-        state.wait_for_input(timeout_ms);
+        if (state.key_ready()) return state.next_key();
+        state.wait_for_input(state.key_wait_timeout_ms());
     }
 }
 
 bool PosixTerminal::key_waiting() {
-    State& state = *state_;
-    state.read_input();
-    state.handle_signals();
-    if (state.escape_expired()) state.take(state.decoder.timeout());
-    return state.size.fits() && !state.keys.empty();
+    return state_->look_for_key();
 }
 
 void PosixTerminal::beep() {

@@ -136,20 +136,13 @@ class Painter {
         }
     }
 
-    // The changed cells of one screen row, left to right.
+    // The changed cells of one screen row, left to right. Only the rows the next frame marks
+    // as written can differ from what is shown.
     void draw_row(int row) {
-        // Most rows are unchanged between two frames: one comparison passes them over.
-        const auto first = static_cast<std::ptrdiff_t>((row - 1) * screen_columns);
-        if (shown_ &&
-            std::equal(next_.cells.begin() + first, next_.cells.begin() + first + screen_columns,
-                       shown_->cells.begin() + first)) {
-            return;
-        }
-        int column = 1;
-        while (column <= screen_columns) {
-            if (!dirty(row, column)) {
-                ++column;
-            } else if (erasable(next_.at(row, column))) {
+        if (shown_ && !next_.changed[static_cast<std::size_t>(row - 1)]) return;
+        for (int column = next_dirty(row, 1); column <= screen_columns;
+             column = next_dirty(row, column)) {
+            if (erasable(next_.at(row, column))) {
                 column = draw_blanks(row, column);
             } else {
                 put(row, column++);
@@ -166,6 +159,17 @@ class Painter {
   private:
     bool dirty(int row, int column) const {
         return !shown_ || shown_->at(row, column) != next_.at(row, column);
+    }
+
+    // The first column from `column` on whose cell differs from what is shown; past the row
+    // when there is none.
+    int next_dirty(int row, int column) const {
+        if (!shown_) return column;
+        const ScreenCell* next = &next_.at(row, 1);
+        const ScreenCell* shown = &shown_->at(row, 1);
+        while (column <= screen_columns && next[column - 1] == shown[column - 1])
+            ++column;
+        return column;
     }
 
     // Changed blanks in one colour from `column`: erased (ECH, or EL when they reach the end

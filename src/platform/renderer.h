@@ -28,8 +28,9 @@ struct Rendered {
 };
 
 // The bytes that make a terminal of `size` (at least 80x25) show `next`, the screen centred
-// in the border colour; nothing shown (after a resize or a continue) draws everything. The
-// terminal's cursor ends at next's cursor position.
+// in the border colour; nothing shown (after a resize or a continue) draws everything. Rows
+// that `next` does not mark as changed must be as shown. The terminal's cursor ends at
+// next's cursor position.
 Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
                 const Frame& next);
 

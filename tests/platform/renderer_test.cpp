@@ -90,7 +90,7 @@ void print(Frame& frame, int row, int column, std::string_view text, std::uint8_
 
 Frame filled(std::uint8_t attribute) {
     Frame frame;
-    frame.cells.fill({32, attribute});
+    frame.fill_rows(1, screen_rows, {32, attribute});
     return frame;
 }
 
@@ -328,6 +328,8 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
         Vt vt(size.rows, size.columns);
         Frame frame = busy_frame();
         show(display, vt, frame);
+        frame.changed.reset(); // from here on the frame marks the rows written, as the console's
+
         for (int step = 0; step < 300 && !::testing::Test::HasFailure(); ++step) {
             SCOPED_TRACE(step);
             const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
@@ -346,6 +348,7 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
                 frame.cursor_shape = static_cast<CursorShape>(pick(0, 2));
             }
             show(display, vt, frame);
+            frame.changed.reset();
         }
     }
 }
