@@ -41,8 +41,10 @@ constexpr std::string_view give_back_sequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1
     throw signal_end(SIGHUP);
 }
 
-// The settings a crash handler puts back; only async-signal-safe calls use them.
+// What a crash handler puts back; only async-signal-safe calls use them.
 termios crash_settings;
+int crash_input_flags = 0;
+int crash_output_flags = 0;
 volatile std::sig_atomic_t crash_armed = 0;
 
 void restore_after_crash() {
@@ -50,6 +52,8 @@ void restore_after_crash() {
     const ssize_t written = write(output_fd, give_back_sequence.data(), give_back_sequence.size());
     (void)written; // nothing more can be done while crashing
     tcsetattr(input_fd, TCSANOW, &crash_settings);
+    fcntl(input_fd, F_SETFL, crash_input_flags);
+    fcntl(output_fd, F_SETFL, crash_output_flags);
 }
 
 termios raw_settings(termios settings) {
@@ -113,14 +117,16 @@ struct PosixTerminal::State {
     // The last read came back short: all that had been typed was read. One look for more
     // keys right after it is spared, so that a key costs one read.
     bool input_drained = false;
-    std::string pending; // bells for the next output
+    // The bell was asked for since the last output: it rings once with the next one, so
+    // that however many times it is asked for between two screen updates, it rings once.
+    bool bell_pending = false;
 
     bool take_over();
     void give_back();
     std::optional<Shown> shown() const;
     void draw(std::string& bytes, std::optional<Shown> shown, const Frame& next);
     void redraw(std::string bytes = {});
-    void flush_pending();
+    void ring_pending_bell(std::string& bytes);
     void take(const DecodedInput& decoded);
     void read_input();
     void handle_signals();
@@ -183,8 +189,7 @@ void PosixTerminal::State::draw(std::string& bytes, std::optional<Shown> shown, 
 // terminal comes back from a stop.
 void PosixTerminal::State::redraw(std::string bytes) {
     size = terminal_size(output_fd);
-    bytes += pending;
-    pending.clear();
+    ring_pending_bell(bytes);
     frame_shown = false;
     if (!size.fits())
         bytes += too_small_notice(size);
@@ -193,16 +198,14 @@ void PosixTerminal::State::redraw(std::string bytes) {
     write_all(bytes, WriteMode::Running);
 }
 
-void PosixTerminal::State::flush_pending() {
-    if (pending.empty()) return;
-    write_all(pending, WriteMode::Running);
-    pending.clear();
+void PosixTerminal::State::ring_pending_bell(std::string& bytes) {
+    if (std::exchange(bell_pending, false)) bytes += '\a';
 }
 
 void PosixTerminal::State::take(const DecodedInput& decoded) {
     for (const Key key : decoded.keys)
         keys.push_back(key); // a node of the queue is taken only every few hundred keys
-    pending.append(std::size_t(decoded.beeps), '\a');
+    if (decoded.beeps > 0) bell_pending = true;
 }
 
 // What has come, into the decoder; never blocks. One read: a paste takes as many reads as
@@ -226,10 +229,14 @@ void PosixTerminal::State::read_input() {
     }
 }
 
-// Acts on the flags the signal handlers set; no system call unless one came.
+// Acts on the flags the signal handlers set; no system call unless one came. A terminating
+// signal is looked at again after a stop, since it may have come while stopped.
 void PosixTerminal::State::handle_signals() {
     if (const int signal = signals::termination_signal()) throw signal_end(signal);
-    if (signals::take_stop()) suspend();
+    if (signals::take_stop()) {
+        suspend();
+        if (const int signal = signals::termination_signal()) throw signal_end(signal);
+    }
     if (signals::take_continue()) {
         // Continued after a stop we did not see (SIGSTOP): the shell may have used the
         // terminal meanwhile.
@@ -251,7 +258,11 @@ void PosixTerminal::State::suspend() {
 
 // Blocks until input, a signal or the timeout (-1: none); reads what came.
 void PosixTerminal::State::wait_for_input(int timeout_ms) {
-    flush_pending();
+    if (bell_pending) {
+        std::string bell;
+        ring_pending_bell(bell);
+        write_all(bell, WriteMode::Running);
+    }
     pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) <= 0) return;
     if (fds[1].revents) signals::drain_wake();
@@ -303,6 +314,8 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
     state.abilities.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
                                               std::string_view(colorterm) == "24bit");
     crash_settings = state.saved;
+    crash_input_flags = state.saved_input_flags;
+    crash_output_flags = state.saved_output_flags;
     handlers.on_crash(restore_after_crash);
     try {
         if (!state.take_over()) return nullptr;
@@ -315,9 +328,11 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
 void PosixTerminal::show(const Frame& frame) {
     State& state = *state_;
     if (state.taken) {
-        // A terminal too small for the screen keeps its notice until it grows.
-        std::string bytes = std::move(state.pending);
-        state.pending.clear();
+        // A terminal too small for the screen keeps its notice until it grows. While keys
+        // are waiting, the console goes on without a wait: the bell waits for the update
+        // before one.
+        std::string bytes;
+        if (!state.key_ready()) state.ring_pending_bell(bytes);
         if (state.size.fits()) state.draw(bytes, state.shown(), frame);
         write_all(bytes, WriteMode::Running);
     } else {
@@ -349,7 +364,7 @@ bool PosixTerminal::key_waiting() {
 }
 
 void PosixTerminal::beep() {
-    state_->pending += '\a';
+    state_->bell_pending = true;
 }
 
 void PosixTerminal::pause(std::chrono::milliseconds duration) {

@@ -4,26 +4,34 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <iterator>
 #include <unistd.h>
+#include <utility>
 
 namespace zorix::signals {
 
 namespace {
 
-constexpr int flagged[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// The dispositions the handlers replaced, put back at the end; a crash also takes its
-// course from them.
-struct sigaction previous_flagged[std::size(flagged)];
-struct sigaction previous_crashes[std::size(crashes)];
+// Keys and window events of the terminal, and the two halves of a stop.
+constexpr int terminal_signals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// Every other signal whose default action ends the process without a core dump, besides the
+// real-time signals: each ends the program in order, the terminal given back.
+constexpr int terminating[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// Those whose default action dumps core: the terminal is given back, then the signal takes
+// its course (the default action, or a sanitizer's report).
+constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                           SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 volatile std::sig_atomic_t termination = 0;
 std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false};
 int pipe_fds[2] = {-1, -1};
 
 void (*crash_restore)() = nullptr;
+
+// The dispositions the handlers replaced, put back at the end; a crash also takes its
+// course from them.
+struct sigaction previous[NSIG];
+bool replaced[NSIG];
 
 void on_signal(int number) {
     const int saved_errno = errno;
@@ -55,35 +63,37 @@ void on_signal(int number) {
 // again once this handler returns.
 void on_crash_signal(int number) {
     if (crash_restore) crash_restore();
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        if (crashes[i] == number) sigaction(number, &previous_crashes[i], nullptr);
+    sigaction(number, &previous[number], nullptr);
     raise(number);
 }
 
-struct sigaction action_of(void (*handler)(int)) {
+void replace(int number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    return action;
+    replaced[number] = sigaction(number, &action, &previous[number]) == 0;
 }
 
 } // namespace
 
 Handlers::Handlers() {
     if (pipe_fds[0] < 0 && pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) pipe_fds[0] = -1;
-    const struct sigaction flag = action_of(on_signal);
-    for (std::size_t i = 0; i < std::size(flagged); ++i)
-        sigaction(flagged[i], &flag, &previous_flagged[i]);
-    const struct sigaction crash = action_of(on_crash_signal);
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        sigaction(crashes[i], &crash, &previous_crashes[i]);
+    for (int number : terminal_signals)
+        replace(number, on_signal);
+    for (int number : terminating)
+        replace(number, on_signal);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        replace(number, on_signal);
+    for (int number : crashes)
+        replace(number, on_crash_signal);
+    // A write to a pipe whose reader has gone (standard error, at the end) fails with EPIPE
+    // instead of ending the program with another status.
+    replace(SIGPIPE, SIG_IGN);
 }
 
 Handlers::~Handlers() {
-    for (std::size_t i = 0; i < std::size(flagged); ++i)
-        sigaction(flagged[i], &previous_flagged[i], nullptr);
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        sigaction(crashes[i], &previous_crashes[i], nullptr);
+    for (int number = 1; number < NSIG; ++number)
+        if (std::exchange(replaced[number], false)) sigaction(number, &previous[number], nullptr);
     crash_restore = nullptr;
 }
 

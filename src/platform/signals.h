@@ -5,9 +5,10 @@
 namespace zorix::signals {
 
 // The handlers, in place for as long as this object lives: main holds the one of the run,
-// and the terminal, which relies on them, is given it. SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGWINCH, SIGTSTP and SIGCONT set flags; SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT are
-// crashes.
+// and the terminal, which relies on them, is given it. SIGINT, SIGWINCH, SIGTSTP, SIGCONT
+// and every signal whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
+// SIGALRM, the real-time signals and the like) set flags; those whose default action dumps
+// core (SIGSEGV, SIGABRT and the like) are crashes; SIGPIPE is ignored.
 class Handlers {
   public:
     Handlers();
@@ -25,7 +26,8 @@ class Handlers {
 int wake_fd();
 void drain_wake();
 
-// The first of SIGTERM, SIGHUP, SIGQUIT that came, or 0. It stays set.
+// The first terminating signal that came (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, ...), or 0.
+// It stays set.
 int termination_signal();
 // Each returns whether its signal came since the last call, and clears it.
 bool take_interrupt(); // SIGINT: Ctrl+Break
