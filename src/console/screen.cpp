@@ -19,11 +19,10 @@ void Frame::scroll_up(int top, int bottom, ScreenCell blank) {
 }
 
 void Frame::take_changes(const Frame& next) {
-    for (int row = 1; row <= screen_rows; ++row) {
-        if (next.changed[static_cast<std::size_t>(row - 1)])
-            std::copy_n(next.cells_.begin() + index(row, 1), screen_columns,
-                        cells_.begin() + index(row, 1));
-    }
+    next.for_each_changed_row([&](int row) {
+        std::copy_n(next.cells_.begin() + index(row, 1), screen_columns,
+                    cells_.begin() + index(row, 1));
+    });
     border = next.border;
     cursor_row = next.cursor_row;
     cursor_column = next.cursor_column;

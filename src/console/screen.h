@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,11 @@ class Frame {
     void scroll_up(int top, int bottom, ScreenCell blank);
     // Becomes `next`, copying only the rows that `next` marks as changed.
     void take_changes(const Frame& next);
+    // Calls `visit` with each row marked as changed, top to bottom.
+    template <typename Visit> void for_each_changed_row(Visit visit) const {
+        for (unsigned long rows = changed.to_ulong(); rows != 0; rows &= rows - 1)
+            visit(std::countr_zero(rows) + 1);
+    }
 
     // The same picture: cells, border and cursor; the marks do not count.
     friend bool operator==(const Frame& a, const Frame& b) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -136,10 +137,8 @@ class Painter {
         }
     }
 
-    // The changed cells of one screen row, left to right. Only the rows the next frame marks
-    // as written can differ from what is shown.
+    // The changed cells of one screen row, left to right.
     void draw_row(int row) {
-        if (shown_ && !next_.changed[static_cast<std::size_t>(row - 1)]) return;
         for (int column = next_dirty(row, 1); column <= screen_columns;
              column = next_dirty(row, column)) {
             if (erasable(next_.at(row, column))) {
@@ -167,6 +166,11 @@ class Painter {
         if (!shown_) return column;
         const ScreenCell* next = &next_.at(row, 1);
         const ScreenCell* shown = &shown_->at(row, 1);
+        // Four cells at a time while they are alike, then one by one.
+        constexpr int step = 4;
+        while (column + step - 1 <= screen_columns &&
+               std::memcmp(next + column - 1, shown + column - 1, step * sizeof(ScreenCell)) == 0)
+            column += step;
         while (column <= screen_columns && next[column - 1] == shown[column - 1])
             ++column;
         return column;
@@ -361,8 +365,12 @@ Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::opti
     } else if (shown->frame.border != next.border) {
         painter.draw_surround();
     }
-    for (int row = 1; row <= screen_rows; ++row) {
-        painter.draw_row(row);
+    // Only the rows the next frame marks as written can differ from what is shown.
+    if (shown) {
+        next.for_each_changed_row([&](int row) { painter.draw_row(row); });
+    } else {
+        for (int row = 1; row <= screen_rows; ++row)
+            painter.draw_row(row);
     }
     painter.place_cursor(next.cursor_row, next.cursor_column);
 

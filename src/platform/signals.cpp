@@ -28,6 +28,12 @@ int pipe_fds[2] = {-1, -1};
 
 void (*crash_restore)() = nullptr;
 
+// A plain load first: the key path looks at every flag for every key, and one is almost
+// never set.
+bool take(std::atomic<bool>& flag) {
+    return flag.load(std::memory_order_relaxed) && flag.exchange(false);
+}
+
 // The dispositions the handlers replaced, put back at the end; a crash also takes its
 // course from them.
 struct sigaction previous[NSIG];
@@ -115,16 +121,16 @@ int termination_signal() {
     return termination;
 }
 bool take_interrupt() {
-    return interrupt.exchange(false);
+    return take(interrupt);
 }
 bool take_resize() {
-    return resize.exchange(false);
+    return take(resize);
 }
 bool take_stop() {
-    return stop.exchange(false);
+    return take(stop);
 }
 bool take_continue() {
-    return cont.exchange(false);
+    return take(cont);
 }
 
 } // namespace zorix::signals
