@@ -13,7 +13,8 @@ class Terminal {
   public:
     virtual ~Terminal() = default;
 
-    // Bring what the terminal shows in line with the frame. Called before every wait.
+    // Bring what the terminal shows in line with the frame. Called before every wait. Only
+    // the rows that `frame` marks as changed differ from the frame shown before it.
     virtual void show(const Frame& frame) = 0;
 
     // Keys, oldest first. The end of the session (hangup, a terminating signal) is not a

@@ -258,11 +258,7 @@ void PosixTerminal::State::suspend() {
 
 // Blocks until input, a signal or the timeout (-1: none); reads what came.
 void PosixTerminal::State::wait_for_input(int timeout_ms) {
-    if (bell_pending) {
-        std::string bell;
-        ring_pending_bell(bell);
-        write_all(bell, WriteMode::Running);
-    }
+    if (std::exchange(bell_pending, false)) write_all("\a", WriteMode::Running);
     pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) <= 0) return;
     if (fds[1].revents) signals::drain_wake();
