@@ -51,7 +51,7 @@ std::string TextConsole::edit_line() {
 
 Key TextConsole::next_entry_key(bool insert_mode) {
     // Keys still waiting in the terminal come just as fast through the wait below, which
-    // also shows the screen: asking the terminal first would only cost a read per key.
+    // shows the screen first.
     if (held_key_) return *std::exchange(held_key_, std::nullopt);
     cursor_shape_ = insert_mode ? CursorShape::LowerHalf : CursorShape::Underline;
     const Key key = wait_key();
