@@ -1,6 +1,8 @@
-// Arbitrary key sequences into the console's entries, checked against a model of the line
-// editor: the text each entry returns, its beeps, the cursor and the echo in every frame the
-// terminal is shown before a key, the function-key line, and how the program ends.
+// Arbitrary key sequences into the line editor and the console's entries. The editor keeps
+// its invariants after every action (length, position, what a result says changed); the
+// console returns what the editor holds at Enter, beeps when it beeps, and shows its text
+// and edit position in every frame the terminal is shown before a key, with the
+// function-key line and the program's end as the keys say.
 //
 // Input: five header bytes (flags, start row, start column, foreground, background), then
 // the keys. Flags: bits 0-1 the entry operation (read_line, read_line, read_answer,
@@ -8,6 +10,7 @@
 // Keys: a byte is that character, except 0, which takes the next byte e: 0 the character 0,
 // 1 a new arrival (the keys before it were typed ahead of the keys after it), 2 Ctrl+Break,
 // any other value the extended key with scan code e.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +18,12 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/entry_parsing.h"
+#include "console/line_editor.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "support/scripted_terminal.h"
@@ -50,96 +55,6 @@ struct ScriptKey {
     bool arrives = false; // the first key of its arrival: the terminal was shown before it
 };
 
-// What the model says one key does.
-enum class Act {
-    Type,
-    Finish,
-    Backspace,
-    Delete,
-    Left,
-    Right,
-    WordLeft,
-    WordRight,
-    Home,
-    End,
-    ToggleInsert,
-    Erase,
-    EraseToEnd,
-    Tab,
-    Nothing,
-    NothingInsertOff,
-    KeyLine,
-    Break,
-    Beep
-};
-
-// What the characters 0-31 do; 32-255 are typed.
-constexpr std::array<Act, 32> control_acts = [] {
-    std::array<Act, 32> acts{};
-    acts.fill(Act::Beep); // 0, Ctrl+G, Ctrl+L, 30, 31
-    for (int c : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26})
-        acts[c] = Act::Type;
-    acts[2] = Act::WordLeft;
-    acts[3] = Act::Break;
-    acts[5] = Act::EraseToEnd;
-    acts[6] = Act::WordRight;
-    acts[8] = Act::Backspace;
-    acts[9] = Act::Tab;
-    acts[10] = Act::NothingInsertOff;
-    acts[11] = Act::Home;
-    acts[13] = Act::Finish;
-    acts[14] = Act::End;
-    acts[18] = Act::ToggleInsert;
-    acts[20] = Act::KeyLine;
-    acts[21] = acts[27] = Act::Erase;
-    acts[28] = Act::Right;
-    acts[29] = Act::Left;
-    return acts;
-}();
-
-// What the extended keys do; F1-F12 nothing, all others beep.
-constexpr std::array<std::pair<std::uint8_t, Act>, 9> extended_acts{{{71, Act::Home},
-                                                                     {75, Act::Left},
-                                                                     {77, Act::Right},
-                                                                     {79, Act::End},
-                                                                     {82, Act::ToggleInsert},
-                                                                     {83, Act::Delete},
-                                                                     {115, Act::WordLeft},
-                                                                     {116, Act::WordRight},
-                                                                     {117, Act::EraseToEnd}}};
-
-Act act_of(Key key) {
-    if (key.kind == Key::Kind::Break) return Act::Break;
-    const int c = key.code;
-    if (key.kind == Key::Kind::Character) return c < 32 ? control_acts[c] : Act::Type;
-    for (const auto& [scan, act] : extended_acts)
-        if (scan == c) return act;
-    return (c >= 59 && c <= 68) || c == 133 || c == 134 ? Act::Nothing : Act::Beep;
-}
-
-bool switches_insert_off(Act act) {
-    switch (act) {
-    case Act::Finish:
-    case Act::Erase:
-    case Act::EraseToEnd:
-    case Act::Left:
-    case Act::Right:
-    case Act::Home:
-    case Act::End:
-    case Act::WordLeft:
-    case Act::WordRight:
-    case Act::NothingInsertOff:
-    case Act::Break:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool word_character(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 struct Place {
     int row;
     int column;
@@ -160,120 +75,79 @@ struct Returned {
     bool key_line_shown = false;
 };
 
-// The model's line editor, one entry at a time.
-struct ModelEntry {
-    std::string text;
-    std::size_t position = 0;
-    bool insert = false;
-    std::size_t widest = 0; // the longest the text has been: cells after the end are blank
-    int beeps = 0;
-
-    // Enters `typed` as one change, or refuses all of it with one beep.
-    void enter(const std::string& typed) {
-        std::string next = text;
-        if (insert)
-            next.insert(position, typed);
-        else
-            next.replace(position, std::min(typed.size(), next.size() - position), typed);
-        if (next.size() > max_length) {
-            ++beeps;
-            return;
-        }
-        text = std::move(next);
-        position += typed.size();
-        widest = std::max(widest, text.size());
+// Applies one action and checks what the editor promises about it.
+zorix::EditResult apply_checked(zorix::LineEditor& editor, zorix::EditAction action,
+                                std::string_view typed) {
+    const std::string before = editor.text();
+    const std::size_t position = editor.position();
+    const bool insert = editor.insert_mode();
+    const zorix::EditResult result = editor.apply(action, typed);
+    const std::string& after = editor.text();
+    if (after.size() > max_length) fail("text longer than 255 bytes", after.size());
+    if (editor.position() > after.size()) fail("edit position past the text", editor.position());
+    if (result.position != editor.position()) fail("result names another position");
+    if (result.finished != (action == zorix::EditAction::Finish)) fail("finished without Enter");
+    if (editor.insert_mode() && !insert && action != zorix::EditAction::ToggleInsert)
+        fail("insert mode switched on by another action");
+    const std::size_t lost = before.size() > after.size() ? before.size() - after.size() : 0;
+    if (!result.first_changed) {
+        if (after != before) fail("text changed with no first change");
+    } else {
+        const std::size_t first = *result.first_changed;
+        if (first > std::min(before.size(), after.size())) fail("first change past the text");
+        if (before.compare(0, first, after, 0, first) != 0) fail("text changed before the first");
+        if (result.lost != lost) fail("lost count differs", result.lost);
     }
-};
+    if (result.beep && (after != before || editor.position() != position))
+        fail("a beep that changed the entry");
+    if (action == zorix::EditAction::Type && !result.beep &&
+        (after.compare(position, typed.size(), typed) != 0 ||
+         editor.position() != position + typed.size()))
+        fail("typed characters not entered at the position");
+    return result;
+}
 
-class Model {
+// The console's run replayed on a line editor: the keys go to the editor as the console
+// hands them over (character keys waiting together in batches of up to 16), and every frame
+// shown before a key must show the editor's state.
+class Replay {
   public:
-    Model(const std::vector<ScriptKey>& keys, const ScriptedTerminal& terminal,
-          const std::vector<Place>& starts, bool check_frames)
+    Replay(const std::vector<ScriptKey>& keys, const ScriptedTerminal& terminal,
+           const std::vector<Place>& starts, bool check_frames)
         : keys_(keys), terminal_(terminal), starts_(starts), check_frames_(check_frames) {}
 
-    // Runs one entry; false when the keys ran out or a break ended the program first.
-    std::optional<ModelEntry> entry(std::size_t index) {
-        ModelEntry e;
+    struct Entry {
+        std::string text;
+        int beeps = 0;
+    };
+
+    // Runs one entry; nothing when the keys ran out or a break ended the program first.
+    std::optional<Entry> entry(std::size_t index) {
+        zorix::LineEditor editor;
+        std::size_t widest = 0; // the longest the text has been: cells after the end are blank
+        int beeps = 0;
         for (;;) {
             if (next_ == keys_.size()) return std::nullopt;
-            check_frame(index, e);
-            const Key key = keys_[next_].key;
-            const Act act = act_of(key);
-            ++next_;
-            if (switches_insert_off(act)) e.insert = false;
-            switch (act) {
-            case Act::Type: {
-                std::string typed(1, static_cast<char>(key.code));
-                while (typed.size() < max_batch && next_ < keys_.size() && !keys_[next_].arrives &&
-                       act_of(keys_[next_].key) == Act::Type)
-                    typed.push_back(static_cast<char>(keys_[next_++].key.code));
-                e.enter(typed);
-                break;
-            }
-            case Act::Finish:
-                return e;
-            case Act::Backspace:
-                if (!e.text.empty()) {
-                    if (e.position > 0) --e.position;
-                    e.text.erase(e.position, 1);
-                }
-                break;
-            case Act::Delete:
-                if (e.position < e.text.size()) e.text.erase(e.position, 1);
-                break;
-            case Act::Left:
-                if (e.position > 0) --e.position;
-                break;
-            case Act::Right:
-                if (e.position < e.text.size())
-                    ++e.position;
-                else
-                    e.enter(" ");
-                break;
-            case Act::WordLeft:
-                while (e.position > 0 && !word_character(e.text[e.position - 1]))
-                    --e.position;
-                while (e.position > 0 && word_character(e.text[e.position - 1]))
-                    --e.position;
-                break;
-            case Act::WordRight:
-                while (e.position < e.text.size() && word_character(e.text[e.position]))
-                    ++e.position;
-                while (e.position < e.text.size() && !word_character(e.text[e.position]))
-                    ++e.position;
-                break;
-            case Act::Home:
-                e.position = 0;
-                break;
-            case Act::End:
-                e.position = e.text.size();
-                break;
-            case Act::ToggleInsert:
-                e.insert = !e.insert;
-                break;
-            case Act::Erase:
-                e.text.clear();
-                e.position = 0;
-                break;
-            case Act::EraseToEnd:
-                e.text.resize(e.position);
-                break;
-            case Act::Tab:
-                e.enter(std::string(8 - e.position % 8, ' '));
-                break;
-            case Act::KeyLine:
+            check_frame(index, editor, widest);
+            const Key key = keys_[next_++].key;
+            const zorix::EditAction action = zorix::edit_action_for(key);
+            if (action == zorix::EditAction::ToggleKeyLine) {
                 key_line_shown = !key_line_shown;
-                break;
-            case Act::Break:
+                continue;
+            }
+            if (action == zorix::EditAction::Break) {
                 broke = true;
                 return std::nullopt;
-            case Act::Beep:
-                ++e.beeps;
-                break;
-            case Act::Nothing:
-            case Act::NothingInsertOff:
-                break;
             }
+            std::string typed(1, static_cast<char>(key.code));
+            while (action == zorix::EditAction::Type && typed.size() < max_batch &&
+                   next_ < keys_.size() && !keys_[next_].arrives &&
+                   zorix::edit_action_for(keys_[next_].key) == zorix::EditAction::Type)
+                typed.push_back(static_cast<char>(keys_[next_++].key.code));
+            const zorix::EditResult result = apply_checked(editor, action, typed);
+            beeps += result.beep;
+            widest = std::max(widest, editor.text().size());
+            if (result.finished) return Entry{editor.text(), beeps};
         }
     }
 
@@ -290,25 +164,27 @@ class Model {
   private:
     // The frame the terminal showed before the key: the cursor on the edit position in the
     // shape of the mode, the text from the entry's start, blanks where it was longer.
-    void check_frame(std::size_t index, const ModelEntry& e) const {
+    void check_frame(std::size_t index, const zorix::LineEditor& editor, std::size_t widest) const {
         if (!check_frames_ || !keys_[next_].arrives || index >= starts_.size()) return;
         const Place start = starts_[index];
         if (start.row > last_unscrolled_start_row) return;
         if (next_ >= terminal_.keys_taken) fail("a key was never taken", next_);
         const Frame& frame = terminal_.frame_before_key(next_);
-        const Place cursor = place_of(start, e.position);
+        const Place cursor = place_of(start, editor.position());
         if (frame.cursor_row != cursor.row || frame.cursor_column != cursor.column) {
             std::fprintf(stderr, "cursor at %d,%d; the edit position %zu is at %d,%d\n",
-                         frame.cursor_row, frame.cursor_column, e.position, cursor.row,
+                         frame.cursor_row, frame.cursor_column, editor.position(), cursor.row,
                          cursor.column);
             fail("cursor not on the edit position", next_);
         }
-        if (frame.cursor_shape != (e.insert ? CursorShape::LowerHalf : CursorShape::Underline))
-            fail("cursor shape not that of the mode", next_);
-        for (std::size_t i = 0; i < e.widest; ++i) {
+        const CursorShape shape =
+            editor.insert_mode() ? CursorShape::LowerHalf : CursorShape::Underline;
+        if (frame.cursor_shape != shape) fail("cursor shape not that of the mode", next_);
+        const std::string& text = editor.text();
+        for (std::size_t i = 0; i < widest; ++i) {
             const Place cell = place_of(start, i);
             const auto shown = frame.at(cell.row, cell.column).glyph;
-            if (shown != (i < e.text.size() ? static_cast<std::uint8_t>(e.text[i]) : 32))
+            if (shown != (i < text.size() ? static_cast<std::uint8_t>(text[i]) : 32))
                 fail("echo differs from the text", next_);
         }
     }
@@ -406,8 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("cursor outside the screen");
     }
 
-    // The model's run over the same keys.
-    Model model(keys, terminal, starts, operation == Operation::Line);
+    // The same keys replayed on a line editor.
+    Replay replay(keys, terminal, starts, operation == Operation::Line);
     std::size_t entry_index = 0;
     std::size_t done = 0;
     bool scrolled = false; // an entry so far may have scrolled the window
@@ -415,7 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int beeps = 0;
         std::optional<std::string> value;
         while (!value) {
-            const std::optional<ModelEntry> e = model.entry(entry_index++);
+            const std::optional<Replay::Entry> e = replay.entry(entry_index++);
             if (!e) {
                 more = false;
                 break;
@@ -432,11 +308,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (!value) break;
-        if (done >= returned.size()) fail("the console ended before an entry the model finished");
+        if (done >= returned.size()) fail("the console ended before an entry the editor finished");
         const Returned& r = returned[done];
         if (r.text != *value) fail("entry returned a different text", done);
         if (r.beeps != beeps) fail("entry beeped a different number of times", done);
-        if (r.key_line_shown != model.key_line_shown) fail("function-key line state differs", done);
+        if (r.key_line_shown != replay.key_line_shown)
+            fail("function-key line state differs", done);
         // Only an entry begun on row 25 writes over the function-key line.
         if (r.key_line_shown && first_start.row != 25) {
             for (int column = 1; column <= 80; ++column)
@@ -454,15 +331,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     shown.attribute != console.attribute())
                     fail("returned text differs from the screen", done);
             }
-            const std::size_t before = (first_start.row - 1) * 80 + first_start.column - 1;
-            for (std::size_t i = 0; i < before && !scrolled; ++i)
-                if (r.screen.cells[i] != initial.cells[i])
-                    fail("entry changed a cell before it", i);
+            const int before = (first_start.row - 1) * 80 + first_start.column - 1;
+            for (int i = 0; i < before && !scrolled; ++i)
+                if (r.screen.at(1 + i / 80, 1 + i % 80) != initial.at(1 + i / 80, 1 + i % 80))
+                    fail("entry changed a cell before it", std::size_t(i));
         }
         ++done;
     }
-    if (done != returned.size()) fail("the console returned more entries than the model");
-    const int expected = model.broke && model.key_after_break()
+    if (done != returned.size()) fail("the console returned more entries than the editor");
+    const int expected = replay.broke && replay.key_after_break()
                              ? zorix::exit_status::break_key
                              : zorix::exit_status::signal_base + 1;
     if (status != expected) fail("program ended with an unexpected status", status);

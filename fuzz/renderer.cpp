@@ -5,13 +5,17 @@
 // and valid UTF-8 only; showing a frame that is already shown writes no character.
 //
 // Input: the terminal's first size and the palette, a fill for the first frame, then
-// operations: change cells, a run of cells, the border, the cursor; render; forget the
-// terminal's colours or all it shows; resize the terminal.
+// operations: change cells, a run of cells, whole rows blanked or scrolled, the border, the
+// cursor; render; forget the terminal's colours or all it shows; resize the terminal (which
+// forgets what it shows, as the real terminal does). A terminal too small for the screen gets
+// the notice instead. As the console's does, the frame marks the rows written since it was
+// last shown, and the renderer compares only those.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,35 +24,30 @@
 
 #include "platform/cp437.h"
 #include "platform/renderer.h"
+#include "platform/terminal_size.h"
 
 namespace {
 
 using zorix::CursorShape;
-using zorix::Display;
 using zorix::Frame;
+using zorix::Shown;
+using zorix::TerminalSize;
 
 [[noreturn]] void fail(const char* what, int row = -1, int column = -1) {
     std::fprintf(stderr, "renderer invariant broken: %s (row %d, column %d)\n", what, row, column);
     std::abort();
 }
 
-struct Size {
-    int rows;
-    int columns;
-};
-constexpr std::array<Size, 10> sizes{{{25, 80},
-                                      {25, 80},
-                                      {26, 81},
-                                      {30, 100},
-                                      {43, 132},
-                                      {25, 82},
-                                      {27, 80},
-                                      {25, 79},
-                                      {24, 80},
-                                      {5, 20}}};
-bool fits(Size size) {
-    return size.rows >= 25 && size.columns >= 80;
-}
+constexpr std::array<TerminalSize, 10> sizes{{{25, 80},
+                                              {25, 80},
+                                              {26, 81},
+                                              {30, 100},
+                                              {43, 132},
+                                              {25, 82},
+                                              {27, 80},
+                                              {25, 79},
+                                              {24, 80},
+                                              {5, 20}}};
 
 // ANSI colour index to PC colour number (red and blue swap places, yellow is brown).
 constexpr std::array<int, 8> pc_of_ansi{0, 4, 2, 6, 1, 5, 3, 7};
@@ -163,7 +162,7 @@ int on_property(VTermProp property, VTermValue* value, void* user) {
 
 class Emulator {
   public:
-    explicit Emulator(Size size) : vt_(vterm_new(size.rows, size.columns)) {
+    explicit Emulator(TerminalSize size) : vt_(vterm_new(size.rows, size.columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = on_property;
@@ -178,10 +177,11 @@ class Emulator {
         vterm_input_write(vt_, bytes.data(), bytes.size());
         vterm_screen_flush_damage(screen_);
     }
-    void resize(Size size) { vterm_set_size(vt_, size.rows, size.columns); }
+    void resize(TerminalSize size) { vterm_set_size(vt_, size.rows, size.columns); }
 
     // The emulator's screen against the frame, centred in a terminal of `size`.
-    void compare(const Frame& frame, Size size, const std::array<char32_t, 256>& glyphs) const {
+    void compare(const Frame& frame, TerminalSize size,
+                 const std::array<char32_t, 256>& glyphs) const {
         const int top = (size.rows - zorix::screen_rows) / 2;
         const int left = (size.columns - zorix::screen_columns) / 2;
         for (int row = 0; row < size.rows; ++row) {
@@ -237,38 +237,58 @@ class Emulator {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::array<char32_t, 256> glyphs = glyph_characters();
     FuzzedDataProvider input(data, size);
-    Size terminal_size = sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
-    Display display;
-    display.rows = terminal_size.rows;
-    display.columns = terminal_size.columns;
-    display.truecolor = input.ConsumeBool();
+    TerminalSize terminal_size =
+        sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
+    const zorix::TerminalAbilities abilities{input.ConsumeBool()};
     Emulator emulator(terminal_size);
+    // What the terminal keeps, as the real one does: the last frame (updated from the rows
+    // each frame marks as written) and whether it shows it, with which colours.
+    std::optional<Frame> last;
+    bool known = false;
+    std::optional<std::uint8_t> colours;
 
     Frame frame;
-    frame.cells.fill(
-        {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
+    frame.fill_rows(1, zorix::screen_rows,
+                    {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
+    const auto shown = [&]() -> std::optional<Shown> {
+        if (!known) return std::nullopt;
+        return Shown{*last, colours};
+    };
+    // The frame has been shown: the terminal's record follows it, and it marks anew.
+    const auto shown_now = [&] {
+        if (last)
+            last->take_changes(frame);
+        else
+            last = frame;
+        if (!(*last == frame)) fail("the record lost a row the frame did not mark");
+        frame.changed.reset();
+    };
     const auto render = [&] {
-        if (!fits(terminal_size)) { // the notice in place of the screen
-            const std::string out = zorix::render(display, frame);
+        if (!terminal_size.fits()) { // the notice in place of the screen
+            const std::string out = zorix::too_small_notice(terminal_size);
             check_bytes(out);
             emulator.write(out);
-            if (display.frame) fail("a notice left the display holding a frame");
+            known = false;
+            shown_now();
             return;
         }
-        const std::string out = zorix::render(display, frame);
-        check_bytes(out);
-        emulator.write(out);
+        const zorix::Rendered rendered = zorix::render(abilities, terminal_size, shown(), frame);
+        check_bytes(rendered.bytes);
+        emulator.write(rendered.bytes);
         emulator.compare(frame, terminal_size, glyphs);
-        if (!display.frame || !(*display.frame == frame)) fail("display does not hold the frame");
+        known = true;
+        colours = rendered.colours;
+        shown_now();
         // Shown again, nothing has changed: no character is written.
-        const std::string again = zorix::render(display, frame);
-        if (check_bytes(again) != 0) fail("an unchanged frame wrote characters");
-        emulator.write(again);
+        const zorix::Rendered again = zorix::render(abilities, terminal_size, shown(), frame);
+        if (check_bytes(again.bytes) != 0) fail("an unchanged frame wrote characters");
+        emulator.write(again.bytes);
         emulator.compare(frame, terminal_size, glyphs);
+        colours = again.colours;
     };
 
     while (input.remaining_bytes() > 0) {
-        switch (input.ConsumeIntegralInRange(0, 9)) {
+        switch (input.ConsumeIntegralInRange(0, 10)) {
         case 0:
         case 1:
         case 2: {
@@ -279,13 +299,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3: {
-            const auto first = input.ConsumeIntegralInRange<std::size_t>(0, frame.cells.size() - 1);
-            const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 200);
+            constexpr int cells = zorix::screen_rows * zorix::screen_columns;
+            const int first = input.ConsumeIntegralInRange(0, cells - 1);
+            const int length = input.ConsumeIntegralInRange(0, 200);
             auto glyph = input.ConsumeIntegral<std::uint8_t>();
             const auto attribute = input.ConsumeIntegral<std::uint8_t>();
             const bool counting = input.ConsumeBool();
-            for (std::size_t i = first; i < frame.cells.size() && i < first + length; ++i)
-                frame.cells[i] = {counting ? glyph++ : glyph, attribute};
+            for (int i = first; i < cells && i < first + length; ++i)
+                frame.at(1 + i / zorix::screen_columns,
+                         1 + i % zorix::screen_columns) = {counting ? glyph++ : glyph, attribute};
             break;
         }
         case 4:
@@ -302,22 +324,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 8:
             // The terminal's colours, or also its contents, are unknown (a redraw was asked for).
-            if (input.ConsumeBool()) display.frame.reset();
-            display.colours.reset();
+            if (input.ConsumeBool()) known = false;
+            colours.reset();
             break;
         case 9:
             terminal_size = sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
             emulator.resize(terminal_size);
-            display.rows = terminal_size.rows;
-            display.columns = terminal_size.columns;
-            // The renderer sees a new size by itself, or is told to draw everything. Back at
-            // the size it drew at, it cannot know that the terminal lost what it showed.
-            if (input.ConsumeBool() || (display.drawn_rows == terminal_size.rows &&
-                                        display.drawn_columns == terminal_size.columns)) {
-                display.frame.reset();
-                display.colours.reset();
-            }
+            known = false;
             break;
+        case 10: {
+            // The console's whole-row writes: blank rows, or rows scrolled up.
+            const int top = input.ConsumeIntegralInRange(1, zorix::screen_rows);
+            const int bottom = input.ConsumeIntegralInRange(top, zorix::screen_rows);
+            const zorix::ScreenCell blank{32, input.ConsumeIntegral<std::uint8_t>()};
+            if (input.ConsumeBool())
+                frame.fill_rows(top, bottom, blank);
+            else
+                frame.scroll_up(top, bottom, blank);
+            break;
+        }
         }
     }
     render();

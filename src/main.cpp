@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
                      printer_setting.problem.c_str(), std::string(printer_setting_forms).c_str());
         return exit_status::startup_failure;
     }
-    signals::install();
-    auto terminal = PosixTerminal::start();
+    signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
+    auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {
-        signals::uninstall();
         std::fputs("Error during run-time initialization\n", stderr);
         return exit_status::startup_failure;
     }
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     }
     terminal->restore(); // first, so that anything the printer's release reports stays visible
     printer.close();
-    signals::uninstall();
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
     return end.status;
 }

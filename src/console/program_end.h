@@ -20,4 +20,9 @@ inline constexpr int break_key = 130;
 inline constexpr int signal_base = 128;
 } // namespace exit_status
 
+// The end that a terminating signal brings: at once, with 128 plus its number.
+inline ProgramEnd signal_end(int signal) {
+    return {exit_status::signal_base + signal, {}};
+}
+
 } // namespace zorix

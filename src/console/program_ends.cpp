@@ -39,7 +39,7 @@ std::string address_of(const std::source_location& where) {
 void TextConsole::end_program() {
     hide_key_line();
     cursor_shape_ = CursorShape::Hidden;
-    terminal_.show(frame());
+    show_screen();
     throw ProgramEnd{exit_status::normal, {}};
 }
 
@@ -54,9 +54,7 @@ void TextConsole::report_fatal_error(ErrorCode code, std::source_location where)
 }
 
 void TextConsole::break_program() {
-    keys_.clear();
-    while (terminal_.read_key(false)) {
-    }
+    discard_waiting_keys();
     plain_text(break_message);
     closing_sequence(exit_status::break_key, std::string(break_message));
 }
@@ -65,15 +63,12 @@ void TextConsole::closing_sequence(int status, std::string message) {
     cursor_shape_ = CursorShape::Hidden;
     plain_new_line();
     plain_text(closing_prompt);
-    terminal_.show(frame());
+    show_screen();
     try {
         // Keys typed just before the failure must not answer the wait.
         terminal_.pause(closing_pause);
-        keys_.clear();
-        while (terminal_.read_key(false)) {
-        }
-        while (!terminal_.read_key(true)) {
-        }
+        discard_waiting_keys();
+        terminal_.wait_key();
     } catch (ProgramEnd& ended) {
         // Ended from outside during the wait (a signal, a hangup): the report still
         // has to outlive the screen.
@@ -82,7 +77,7 @@ void TextConsole::closing_sequence(int status, std::string message) {
     }
     plain_new_line();
     hide_key_line();
-    terminal_.show(frame());
+    show_screen();
     throw ProgramEnd{status, std::move(message)};
 }
 
@@ -104,10 +99,8 @@ void TextConsole::plain_new_line() {
         ++cursor_row_;
         return;
     }
-    const std::uint8_t colour = screen_.at(screen_rows, std::min(column, screen_columns)).attribute;
-    auto first = screen_.cells.begin();
-    std::copy(first + screen_columns, screen_.cells.end(), first);
-    std::fill_n(&screen_.at(screen_rows, 1), screen_columns, ScreenCell{32, colour});
+    const std::uint8_t colour = cell(screen_rows, std::min(column, screen_columns)).attribute;
+    screen_.scroll_up(1, screen_rows, ScreenCell{32, colour});
 }
 
 } // namespace zorix

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 namespace zorix {
@@ -20,19 +23,49 @@ struct ScreenCell {
 
 enum class CursorShape : std::uint8_t { Hidden, Underline, LowerHalf };
 
-// What the terminal is asked to show: the cells, the border colour and the cursor.
-struct Frame {
-    std::array<ScreenCell, screen_rows * screen_columns> cells{};
+// Which rows of a frame were written since it was last shown.
+using RowMarks = std::bitset<screen_rows>;
+
+// What the terminal is asked to show: the cells, the border colour and the cursor. Writing
+// cells marks their rows, so that showing the next frame compares only those.
+class Frame {
+  public:
     std::uint8_t border = 0;
     int cursor_row = 1;    // 1-25
     int cursor_column = 1; // 1-80
     CursorShape cursor_shape = CursorShape::Hidden;
+    // The rows written since the frame was last shown (the one who shows it clears them);
+    // a new frame has all of them marked.
+    RowMarks changed = RowMarks().set();
 
-    ScreenCell& at(int row, int column) { return cells[(row - 1) * screen_columns + column - 1]; }
-    const ScreenCell& at(int row, int column) const {
-        return cells[(row - 1) * screen_columns + column - 1];
+    ScreenCell& at(int row, int column) {
+        changed.set(static_cast<std::size_t>(row - 1));
+        return cells_[index(row, column)];
     }
-    friend bool operator==(const Frame&, const Frame&) = default;
+    const ScreenCell& at(int row, int column) const { return cells_[index(row, column)]; }
+    // Rows `first` to `last` all `cell`.
+    void fill_rows(int first, int last, ScreenCell cell);
+    // Rows `top` to `bottom` move up one; `bottom` becomes `blank`.
+    void scroll_up(int top, int bottom, ScreenCell blank);
+    // Becomes `next`, copying only the rows that `next` marks as changed.
+    void take_changes(const Frame& next);
+    // Calls `visit` with each row marked as changed, top to bottom.
+    template <typename Visit> void for_each_changed_row(Visit visit) const {
+        for (unsigned long rows = changed.to_ulong(); rows != 0; rows &= rows - 1)
+            visit(std::countr_zero(rows) + 1);
+    }
+
+    // The same picture: cells, border and cursor; the marks do not count.
+    friend bool operator==(const Frame& a, const Frame& b) {
+        return a.cells_ == b.cells_ && a.border == b.border && a.cursor_row == b.cursor_row &&
+               a.cursor_column == b.cursor_column && a.cursor_shape == b.cursor_shape;
+    }
+
+  private:
+    static std::size_t index(int row, int column) {
+        return static_cast<std::size_t>((row - 1) * screen_columns + column - 1);
+    }
+    std::array<ScreenCell, screen_rows * screen_columns> cells_{};
 };
 
 // The PC text palette, 0 to 15. A plain enum, so that a colour is its number wherever the

@@ -13,13 +13,18 @@ class Terminal {
   public:
     virtual ~Terminal() = default;
 
-    // Bring what the terminal shows in line with the frame. Called before every wait.
+    // Bring what the terminal shows in line with the frame. Called before every wait. Only
+    // the rows that `frame` marks as changed differ from the frame shown before it.
     virtual void show(const Frame& frame) = 0;
 
-    // The oldest key typed. Without `wait`, an empty result at once when none is waiting;
-    // with it, blocks until a key comes. The end of the session (hangup, a terminating
-    // signal) is not a key: it ends the program by throwing ProgramEnd.
-    virtual std::optional<Key> read_key(bool wait) = 0;
+    // Keys, oldest first. The end of the session (hangup, a terminating signal) is not a
+    // key: each of these ends the program by throwing ProgramEnd.
+    // A key that is waiting, taken; nothing, at once, when none is.
+    virtual std::optional<Key> take_key() = 0;
+    // Blocks until a key comes, and takes it.
+    virtual Key wait_key() = 0;
+    // Whether a key is waiting; it stays waiting.
+    virtual bool key_waiting() = 0;
 
     // One short sound of the bell.
     virtual void beep() = 0;

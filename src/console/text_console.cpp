@@ -2,6 +2,7 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorix {
 
@@ -36,7 +37,7 @@ void TextConsole::set_colour(int foreground, int background, int border,
 }
 
 void TextConsole::clear_screen() {
-    std::fill_n(screen_.cells.begin(), window_bottom * screen_columns, ScreenCell{32, attribute_});
+    screen_.fill_rows(window_top, window_bottom, ScreenCell{32, attribute_});
     if (key_line_shown_)
         draw_key_line();
     else
@@ -87,14 +88,12 @@ void TextConsole::advance_line() {
 }
 
 void TextConsole::scroll_window() {
-    auto first = screen_.cells.begin();
-    std::copy(first + screen_columns, first + window_bottom * screen_columns, first);
-    blank_row(window_bottom);
+    screen_.scroll_up(window_top, window_bottom, ScreenCell{32, attribute_});
     ++scrolls_;
 }
 
 void TextConsole::blank_row(int row) {
-    std::fill_n(&screen_.at(row, 1), screen_columns, ScreenCell{32, attribute_});
+    screen_.fill_rows(row, row, ScreenCell{32, attribute_});
 }
 
 void TextConsole::draw_key_line() {
@@ -118,23 +117,21 @@ void TextConsole::hide_key_line() {
     blank_row(key_line_row);
 }
 
-std::optional<Key> TextConsole::queued_key() {
-    if (keys_.empty()) return std::nullopt;
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
 std::optional<Key> TextConsole::waiting_key() {
-    if (auto key = queued_key()) return key;
-    return terminal_.read_key(false);
+    if (held_key_) return std::exchange(held_key_, std::nullopt);
+    return terminal_.take_key();
 }
 
 Key TextConsole::wait_key() {
     if (before_wait_) before_wait_();
-    terminal_.show(frame());
-    for (;;)
-        if (auto key = terminal_.read_key(true)) return *key;
+    show_screen();
+    return terminal_.wait_key();
+}
+
+void TextConsole::discard_waiting_keys() {
+    held_key_.reset();
+    while (terminal_.take_key()) {
+    }
 }
 
 std::string TextConsole::poll_key() {
@@ -152,23 +149,35 @@ std::string TextConsole::poll_key() {
 }
 
 void TextConsole::wait_for_key() {
-    if (!keys_.empty()) return;
-    keys_.push_back(wait_key());
+    if (held_key_ || terminal_.key_waiting()) return;
+    held_key_ = wait_key();
 }
 
 void TextConsole::pause(std::chrono::milliseconds duration) {
     if (before_wait_) before_wait_();
-    terminal_.show(frame());
+    show_screen();
     terminal_.pause(duration);
 }
 
 Frame TextConsole::frame() const {
     Frame shown = screen_;
-    shown.border = static_cast<std::uint8_t>(border_);
-    shown.cursor_row = cursor_row_;
-    shown.cursor_column = std::min(cursor_column_, screen_columns);
-    shown.cursor_shape = cursor_shape_;
+    place_cursor_and_border(shown);
     return shown;
+}
+
+void TextConsole::place_cursor_and_border(Frame& frame) const {
+    frame.border = static_cast<std::uint8_t>(border_);
+    frame.cursor_row = cursor_row_;
+    frame.cursor_column = std::min(cursor_column_, screen_columns);
+    frame.cursor_shape = cursor_shape_;
+}
+
+// The screen itself goes to the terminal, which looks only at the rows written since the
+// last time.
+void TextConsole::show_screen() {
+    place_cursor_and_border(screen_);
+    terminal_.show(screen_);
+    screen_.changed.reset();
 }
 
 } // namespace zorix

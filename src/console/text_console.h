@@ -4,15 +4,16 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/error_code.h"
 #include "console/key.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -69,14 +70,11 @@ class TextConsole {
     Frame frame() const;
 
   private:
-    // The state of one entry while the line editor runs.
-    struct LineEntry {
-        std::string text;
-        std::size_t edit_position = 0;
-        bool insert_mode = false;
-        int row = 1; // where text[0] stood when the entry began
-        int column = 1;
-        std::uint64_t scrolls = 0; // scroll_window count when the entry began
+    // Where an entry began: its first cell and the scroll count at that moment.
+    struct EntryStart {
+        int row;
+        int column;
+        std::uint64_t scrolls;
     };
     struct Place {
         int row;
@@ -93,19 +91,19 @@ class TextConsole {
     void draw_key_line();
     void toggle_key_line();
     void hide_key_line();
-    std::optional<Key> queued_key();  // the oldest key in the console's own queue, taken
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
+    void discard_waiting_keys();      // the keys typed ahead, thrown away
+    void show_screen();               // the terminal brought in line with the model
+    void place_cursor_and_border(Frame& frame) const;
 
-    // The line editor (line_editor.cpp).
+    // The console's side of an entry (edit_line.cpp).
     std::string edit_line();
-    Key next_entry_key(const LineEntry& entry);
-    bool handle_key(LineEntry& entry, Key key);
-    void enter_text(LineEntry& entry, std::string_view typed);
-    void change_text(LineEntry& entry, std::string text, std::size_t first_changed,
-                     std::size_t new_position);
-    void rest_cursor(LineEntry& entry);
-    Place entry_place(const LineEntry& entry, std::size_t index) const;
+    Key next_entry_key(bool insert_mode);
+    std::size_t take_waiting_characters(std::span<char> typed);
+    void echo(const EntryStart& start, const LineEditor& editor, const EditResult& change);
+    void rest_cursor(const EntryStart& start, const LineEditor& editor);
+    Place entry_place(const EntryStart& start, std::size_t index) const;
 
     // Entries (entries.cpp).
     // After a refused entry: the message (if any), "Redo from start", then a new row.
@@ -118,7 +116,7 @@ class TextConsole {
     void plain_new_line();
 
     Terminal& terminal_;
-    Frame screen_; // the cells; the border and cursor of a shown frame come from below
+    Frame screen_; // the cells; its border and cursor are set from below when it is shown
     int cursor_row_ = 1;
     int cursor_column_ = 1;
     int foreground_ = 7;
@@ -127,7 +125,9 @@ class TextConsole {
     std::uint8_t attribute_ = 7;
     bool key_line_shown_ = false;
     CursorShape cursor_shape_ = CursorShape::Hidden;
-    std::deque<Key> keys_;
+    // A key taken from the terminal but not yet used: the one that ended a batch of
+    // characters, or the one the title screen's wait saw.
+    std::optional<Key> held_key_;
     std::function<void()> before_wait_;
     std::uint64_t scrolls_ = 0; // how often the text window scrolled, for entries that wrap
 };

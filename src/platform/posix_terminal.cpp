@@ -8,14 +8,15 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #include "console/program_end.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/signals.h"
+#include "platform/terminal_size.h"
 
 namespace zorix {
 
@@ -35,11 +36,13 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view give_back_sequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
 [[noreturn]] void hang_up() {
-    throw ProgramEnd{exit_status::signal_base + SIGHUP, {}};
+    throw signal_end(SIGHUP);
 }
 
-// The settings a crash handler puts back; only async-signal-safe calls use them.
+// What a crash handler puts back; only async-signal-safe calls use them.
 termios crash_settings;
+int crash_input_flags = 0;
+int crash_output_flags = 0;
 volatile std::sig_atomic_t crash_armed = 0;
 
 void restore_after_crash() {
@@ -47,6 +50,8 @@ void restore_after_crash() {
     const ssize_t written = write(output_fd, give_back_sequence.data(), give_back_sequence.size());
     (void)written; // nothing more can be done while crashing
     tcsetattr(input_fd, TCSANOW, &crash_settings);
+    fcntl(input_fd, F_SETFL, crash_input_flags);
+    fcntl(output_fd, F_SETFL, crash_output_flags);
 }
 
 termios raw_settings(termios settings) {
@@ -75,7 +80,7 @@ bool write_all(std::string_view bytes, WriteMode mode) {
         }
         const bool running = mode == WriteMode::Running;
         if (running && signals::termination_signal())
-            throw ProgramEnd{exit_status::signal_base + signals::termination_signal(), {}};
+            throw signal_end(signals::termination_signal());
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd fds[2] = {{output_fd, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
@@ -98,28 +103,50 @@ struct PosixTerminal::State {
     int saved_output_flags = 0;
     bool taken = false; // raw mode and the alternate screen are in effect
 
-    Display display;
+    TerminalAbilities abilities;
+    TerminalSize size;
     std::optional<Frame> frame; // the last frame the console showed
-    bool too_small = false;
+    bool frame_shown = false;   // the terminal shows `frame`, with `colours` in effect
+    std::optional<std::uint8_t> colours;
 
     KeyDecoder decoder;
     std::deque<Key> keys;
     Clock::time_point last_byte;
-    std::string pending; // bells for the next output
+    // The last read came back short: all that had been typed was read. One look for more
+    // keys right after it is spared, so that a key costs one read.
+    bool input_drained = false;
+    // The bell was asked for since the last output: it rings once with the next one, so
+    // that however many times it is asked for between two screen updates, it rings once.
+    bool bell_pending = false;
 
     bool take_over();
     void give_back();
-    void read_size();
+    std::optional<Shown> shown() const;
+    void draw(std::string& bytes, std::optional<Shown> shown, const Frame& next);
     void redraw(std::string bytes = {});
-    void flush_pending();
+    void ring_pending_bell(std::string& bytes);
     void take(const DecodedInput& decoded);
     void read_input();
     void handle_signals();
     void suspend();
     void wait_for_input(int timeout_ms);
-    bool escape_expired() const {
-        const auto key_wait = decoder.wait();
-        return key_wait && Clock::now() - last_byte >= *key_wait;
+    bool key_ready();
+    bool look_for_key();
+    Key next_key();
+
+    // The start of a key that the decoder holds (a lone ESC, a sequence or a character cut
+    // by a read) waits the decoder's time for its rest before it is taken as it stands.
+    bool rest_of_key_overdue() const {
+        const auto wait = decoder.wait();
+        return wait && Clock::now() - last_byte >= *wait;
+    }
+    // How long a key wait may block: until the rest of a key is overdue, or without end.
+    int key_wait_timeout_ms() const {
+        const auto wait = decoder.wait();
+        if (!wait) return -1;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(last_byte + *wait - Clock::now());
+        return int(std::max<long long>(left.count(), 0));
     }
 };
 
@@ -130,7 +157,6 @@ bool PosixTerminal::State::take_over() {
     fcntl(output_fd, F_SETFL, saved_output_flags | O_NONBLOCK);
     taken = true;
     crash_armed = 1;
-    read_size();
     redraw(std::string(take_over_sequence));
     return true;
 }
@@ -145,75 +171,77 @@ void PosixTerminal::State::give_back() {
     fcntl(output_fd, F_SETFL, saved_output_flags);
 }
 
-void PosixTerminal::State::read_size() {
-    winsize size{};
-    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-        size.ws_row = screen_rows;
-        size.ws_col = screen_columns;
-    }
-    display.rows = size.ws_row;
-    display.columns = size.ws_col;
-    too_small = display.rows < screen_rows || display.columns < screen_columns;
+std::optional<Shown> PosixTerminal::State::shown() const {
+    if (!frame_shown) return std::nullopt;
+    return Shown{*frame, colours};
+}
+
+// Appends the bytes that show `next` in a terminal large enough for it.
+void PosixTerminal::State::draw(std::string& bytes, std::optional<Shown> shown, const Frame& next) {
+    Rendered rendered = render(abilities, size, shown, next);
+    bytes += rendered.bytes;
+    colours = rendered.colours;
+    frame_shown = true;
 }
 
 // Everything drawn again, after `bytes`: at the start, after a resize, or when the
 // terminal comes back from a stop.
 void PosixTerminal::State::redraw(std::string bytes) {
-    display.frame.reset();
-    display.colours.reset();
-    bytes += pending;
-    pending.clear();
-    if (too_small)
-        bytes += render_too_small(display);
+    size = terminal_size(output_fd);
+    ring_pending_bell(bytes);
+    frame_shown = false;
+    if (!size.fits())
+        bytes += too_small_notice(size);
     else if (frame)
-        bytes += render(display, *frame);
+        draw(bytes, std::nullopt, *frame);
     write_all(bytes, WriteMode::Running);
 }
 
-void PosixTerminal::State::flush_pending() {
-    if (pending.empty()) return;
-    write_all(pending, WriteMode::Running);
-    pending.clear();
+void PosixTerminal::State::ring_pending_bell(std::string& bytes) {
+    if (std::exchange(bell_pending, false)) bytes += '\a';
 }
 
 void PosixTerminal::State::take(const DecodedInput& decoded) {
-    keys.insert(keys.end(), decoded.keys.begin(), decoded.keys.end());
-    pending.append(std::size_t(decoded.beeps), '\a');
+    for (const Key key : decoded.keys)
+        keys.push_back(key); // a node of the queue is taken only every few hundred keys
+    if (decoded.beeps > 0) bell_pending = true;
 }
 
-// Everything readable now, into the decoder; never blocks.
+// What has come, into the decoder; never blocks. One read: a paste takes as many reads as
+// the terminal delivers it in.
 void PosixTerminal::State::read_input() {
-    char buffer[4096];
+    char buffer[16384]; // more than a terminal delivers at once
     for (;;) {
         const ssize_t got = read(input_fd, buffer, sizeof buffer);
         if (got > 0) {
             last_byte = Clock::now();
             take(decoder.feed(std::string_view(buffer, std::size_t(got))));
-            if (std::size_t(got) < sizeof buffer) break; // all there was
-        } else if (got == 0) {
-            hang_up(); // end of input
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            break;
-        } else if (errno != EINTR) {
-            hang_up(); // EIO: the terminal has gone
+            input_drained = std::size_t(got) < sizeof buffer;
+            return;
         }
+        if (got == 0) hang_up(); // end of input
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            input_drained = true;
+            return;
+        }
+        if (errno != EINTR) hang_up(); // EIO: the terminal has gone
     }
 }
 
-// Acts on the flags the signal handlers set; no system call unless one came.
+// Acts on the flags the signal handlers set; no system call unless one came. A terminating
+// signal is looked at again after a stop, since it may have come while stopped.
 void PosixTerminal::State::handle_signals() {
-    if (const int signal = signals::termination_signal())
-        throw ProgramEnd{exit_status::signal_base + signal, {}};
-    if (signals::take_stop()) suspend();
+    if (const int signal = signals::termination_signal()) throw signal_end(signal);
+    if (signals::take_stop()) {
+        suspend();
+        if (const int signal = signals::termination_signal()) throw signal_end(signal);
+    }
     if (signals::take_continue()) {
         // Continued after a stop we did not see (SIGSTOP): the shell may have used the
         // terminal meanwhile.
         take_over();
     }
-    if (signals::take_resize()) {
-        read_size();
-        redraw();
-    }
+    if (signals::take_resize()) redraw();
     if (signals::take_interrupt()) keys.push_back(Key::ctrl_break());
 }
 
@@ -227,9 +255,9 @@ void PosixTerminal::State::suspend() {
     if (!take_over()) hang_up();
 }
 
-// Blocks until input, a signal or the timeout; reads what came.
+// Blocks until input, a signal or the timeout (-1: none); reads what came.
 void PosixTerminal::State::wait_for_input(int timeout_ms) {
-    flush_pending();
+    if (std::exchange(bell_pending, false)) write_all("\a", WriteMode::Running);
     pollfd fds[2] = {{input_fd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) <= 0) return;
     if (fds[1].revents) signals::drain_wake();
@@ -239,13 +267,35 @@ void PosixTerminal::State::wait_for_input(int timeout_ms) {
         hang_up();
 }
 
+// Whether the queue holds a key for the console. A key whose rest did not come in time is
+// taken as it stands by now; while the terminal is too small for the screen, keys wait.
+bool PosixTerminal::State::key_ready() {
+    if (rest_of_key_overdue()) take(decoder.timeout());
+    return size.fits() && !keys.empty();
+}
+
+// Whether a key is waiting, reading what has come when the queue holds none.
+bool PosixTerminal::State::look_for_key() {
+    handle_signals();
+    if (key_ready()) return true;
+    if (std::exchange(input_drained, false)) return false;
+    read_input();
+    return key_ready();
+}
+
+Key PosixTerminal::State::next_key() {
+    const Key key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
 PosixTerminal::PosixTerminal() : state_(std::make_unique<State>()) {}
 
 PosixTerminal::~PosixTerminal() {
     restore();
 }
 
-std::unique_ptr<PosixTerminal> PosixTerminal::start() {
+std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers) {
     const char* term = std::getenv("TERM");
     if (!isatty(input_fd) || !isatty(output_fd) || !term || std::string_view(term).empty() ||
         std::string_view(term) == "dumb")
@@ -256,10 +306,12 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start() {
     state.saved_input_flags = fcntl(input_fd, F_GETFL);
     state.saved_output_flags = fcntl(output_fd, F_GETFL);
     const char* colorterm = std::getenv("COLORTERM");
-    state.display.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
-                                            std::string_view(colorterm) == "24bit");
+    state.abilities.truecolor = colorterm && (std::string_view(colorterm) == "truecolor" ||
+                                              std::string_view(colorterm) == "24bit");
     crash_settings = state.saved;
-    signals::on_crash(restore_after_crash);
+    crash_input_flags = state.saved_input_flags;
+    crash_output_flags = state.saved_output_flags;
+    handlers.on_crash(restore_after_crash);
     try {
         if (!state.take_over()) return nullptr;
     } catch (const ProgramEnd&) {
@@ -270,39 +322,44 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start() {
 
 void PosixTerminal::show(const Frame& frame) {
     State& state = *state_;
-    state.frame = frame;
-    if (!state.taken) return;
-    std::string bytes = std::move(state.pending);
-    state.pending.clear();
-    if (!state.too_small) bytes += render(state.display, frame);
-    write_all(bytes, WriteMode::Running);
+    if (state.taken) {
+        // A terminal too small for the screen keeps its notice until it grows. While keys
+        // are waiting, the console goes on without a wait: the bell waits for the update
+        // before one.
+        std::string bytes;
+        if (!state.key_ready()) state.ring_pending_bell(bytes);
+        if (state.size.fits()) state.draw(bytes, state.shown(), frame);
+        write_all(bytes, WriteMode::Running);
+    } else {
+        state.frame_shown = false;
+    }
+    if (state.frame)
+        state.frame->take_changes(frame);
+    else
+        state.frame = frame;
 }
 
-std::optional<Key> PosixTerminal::read_key(bool wait) {
+std::optional<Key> PosixTerminal::take_key() {
     State& state = *state_;
-    if (!wait) state.read_input(); // waiting keys are seen without blocking
+    if (!state.look_for_key()) return std::nullopt;
+    return state.next_key();
+}
+
+Key PosixTerminal::wait_key() {
+    State& state = *state_;
     for (;;) {
         state.handle_signals();
-        if (state.escape_expired()) state.take(state.decoder.timeout());
-        // While the terminal is too small for the screen, keys wait in the queue.
-        if (!state.too_small && !state.keys.empty()) {
-            const Key key = state.keys.front();
-            state.keys.pop_front();
-            return key;
-        }
-        if (!wait) return std::nullopt;
-        int timeout_ms = -1;
-        if (const auto key_wait = state.decoder.wait()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                state.last_byte + *key_wait - Clock::now());
-            timeout_ms = int(std::max<long long>(left.count(), 0));
-        }
-        state.wait_for_input(timeout_ms);
+        if (state.key_ready()) return state.next_key();
+        state.wait_for_input(state.key_wait_timeout_ms());
     }
 }
 
+bool PosixTerminal::key_waiting() {
+    return state_->look_for_key();
+}
+
 void PosixTerminal::beep() {
-    state_->pending += '\a';
+    state_->bell_pending = true;
 }
 
 void PosixTerminal::pause(std::chrono::milliseconds duration) {

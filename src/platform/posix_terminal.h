@@ -7,18 +7,22 @@
 #include <optional>
 
 #include "console/terminal.h"
+#include "platform/signals.h"
 
 namespace zorix {
 
 class PosixTerminal final : public Terminal {
   public:
     // Takes over the terminal; nothing when standard input or output is not a
-    // terminal or TERM is dumb or unset.
-    static std::unique_ptr<PosixTerminal> start();
+    // terminal or TERM is dumb or unset. The terminal acts on the flags of `handlers`, and
+    // puts itself back through them on a crash.
+    static std::unique_ptr<PosixTerminal> start(signals::Handlers& handlers);
     ~PosixTerminal() override;
 
     void show(const Frame& frame) override;
-    std::optional<Key> read_key(bool wait) override;
+    std::optional<Key> take_key() override;
+    Key wait_key() override;
+    bool key_waiting() override;
     void beep() override;
     void pause(std::chrono::milliseconds duration) override;
 

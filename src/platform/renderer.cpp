@@ -4,8 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -90,14 +91,15 @@ void append_counted(std::string& out, int n, char final) {
 class Painter {
   public:
     // `shown` is what the terminal shows; nothing when it is unknown and every cell is drawn.
-    Painter(const Display& display, const Frame* shown, const Frame& next)
-        : shown_(shown), next_(next), rows_(display.rows), columns_(display.columns),
-          top_((display.rows - screen_rows) / 2), left_((display.columns - screen_columns) / 2),
-          truecolor_(display.truecolor) {
+    Painter(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
+            const Frame& next)
+        : shown_(shown ? &shown->frame : nullptr), next_(next), rows_(size.rows),
+          columns_(size.columns), top_((size.rows - screen_rows) / 2),
+          left_((size.columns - screen_columns) / 2), truecolor_(abilities.truecolor) {
         if (shown) {
-            pen_ = display.colours;
-            row_ = top_ + std::clamp(shown->cursor_row, 1, screen_rows);
-            column_ = left_ + std::clamp(shown->cursor_column, 1, screen_columns);
+            pen_ = shown->colours;
+            row_ = top_ + std::clamp(shown_->cursor_row, 1, screen_rows);
+            column_ = left_ + std::clamp(shown_->cursor_column, 1, screen_columns);
             cursor_known_ = true;
         }
     }
@@ -127,18 +129,9 @@ class Painter {
 
     // The changed cells of one screen row, left to right.
     void draw_row(int row) {
-        // Most rows are unchanged between two frames: one comparison passes them over.
-        const auto first = static_cast<std::ptrdiff_t>((row - 1) * screen_columns);
-        if (shown_ && std::equal(next_.cells.begin() + first,
-                                 next_.cells.begin() + first + screen_columns,
-                                 shown_->cells.begin() + first)) {
-            return;
-        }
-        int column = 1;
-        while (column <= screen_columns) {
-            if (!dirty(row, column)) {
-                ++column;
-            } else if (erasable(next_.at(row, column))) {
+        for (int column = next_dirty(row, 1); column <= screen_columns;
+             column = next_dirty(row, column)) {
+            if (erasable(next_.at(row, column))) {
                 column = draw_blanks(row, column);
             } else {
                 put(row, column++);
@@ -155,6 +148,22 @@ class Painter {
   private:
     bool dirty(int row, int column) const {
         return !shown_ || shown_->at(row, column) != next_.at(row, column);
+    }
+
+    // The first column from `column` on whose cell differs from what is shown; past the row
+    // when there is none.
+    int next_dirty(int row, int column) const {
+        if (!shown_) return column;
+        const ScreenCell* next = &next_.at(row, 1);
+        const ScreenCell* shown = &shown_->at(row, 1);
+        // Four cells at a time while they are alike, then one by one.
+        constexpr int step = 4;
+        while (column + step - 1 <= screen_columns &&
+               std::memcmp(next + column - 1, shown + column - 1, step * sizeof(ScreenCell)) == 0)
+            column += step;
+        while (column <= screen_columns && next[column - 1] == shown[column - 1])
+            ++column;
+        return column;
     }
 
     // Changed blanks in one colour from `column`: erased (ECH, or EL when they reach the end
@@ -336,91 +345,29 @@ void append_cursor_shape(std::string& out, std::optional<CursorShape> shown, Cur
     if (!shown || *shown == CursorShape::Hidden) out += "\x1b[?25h";
 }
 
-// Greedy word wrap into lines of at most `width` characters; longer words are cut.
-std::vector<std::string> wrap(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    const auto limit = static_cast<std::size_t>(width);
-    while (at < text.size()) {
-        const std::size_t space = std::min(text.find(' ', at), text.size());
-        std::string_view word = text.substr(at, space - at);
-        at = space + 1;
-        while (!word.empty()) {
-            if (!line.empty() && line.size() + 1 + word.size() > limit) {
-                lines.push_back(std::move(line));
-                line.clear();
-            }
-            if (!line.empty()) line += ' ';
-            const std::size_t part = std::min(word.size(), limit - line.size());
-            line += word.substr(0, part);
-            word.remove_prefix(part);
-            if (!word.empty()) {
-                lines.push_back(std::move(line));
-                line.clear();
-            }
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 } // namespace
 
-std::string render(Display& display, const Frame& next) {
-    if (display.rows < screen_rows || display.columns < screen_columns) {
-        return render_too_small(display);
-    }
-    const bool full = !display.frame || display.drawn_rows != display.rows ||
-                      display.drawn_columns != display.columns;
-    const Frame* shown = full ? nullptr : &*display.frame;
-
-    Painter painter(display, shown, next);
-    if (full) {
+Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
+                const Frame& next) {
+    Painter painter(abilities, size, shown, next);
+    if (!shown) {
         painter.clear_all();
-    } else if (shown->border != next.border) {
+    } else if (shown->frame.border != next.border) {
         painter.draw_surround();
     }
-    for (int row = 1; row <= screen_rows; ++row) {
-        painter.draw_row(row);
+    // Only the rows the next frame marks as written can differ from what is shown.
+    if (shown) {
+        next.for_each_changed_row([&](int row) { painter.draw_row(row); });
+    } else {
+        for (int row = 1; row <= screen_rows; ++row)
+            painter.draw_row(row);
     }
     painter.place_cursor(next.cursor_row, next.cursor_column);
 
     std::string out = painter.take();
-    append_cursor_shape(out, shown ? std::optional(shown->cursor_shape) : std::nullopt,
+    append_cursor_shape(out, shown ? std::optional(shown->frame.cursor_shape) : std::nullopt,
                         next.cursor_shape);
-    display.frame = next;
-    display.colours = painter.pen();
-    display.drawn_rows = display.rows;
-    display.drawn_columns = display.columns;
-    return out;
-}
-
-std::string render_too_small(Display& display) {
-    std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
-    display.frame.reset();
-    display.colours.reset();
-    if (display.rows < 1 || display.columns < 1) return out;
-
-    std::string notice = "ZORIX needs a terminal of at least 80 columns and 25 rows (this one is ";
-    append_number(notice, display.columns);
-    notice += 'x';
-    append_number(notice, display.rows);
-    notice += "). Please enlarge the window.";
-    std::vector<std::string> lines = wrap(notice, std::min(display.columns, 60));
-    if (static_cast<int>(lines.size()) > display.rows) lines.resize(display.rows);
-
-    const int top = (display.rows - static_cast<int>(lines.size())) / 2;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int column = (display.columns - static_cast<int>(lines[i].size())) / 2 + 1;
-        out += csi;
-        append_number(out, top + static_cast<int>(i) + 1);
-        out += ';';
-        append_number(out, column);
-        out += 'H';
-        out += lines[i];
-    }
-    return out;
+    return {std::move(out), painter.pen()};
 }
 
 } // namespace zorix

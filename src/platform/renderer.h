@@ -7,28 +7,31 @@
 #include <string>
 
 #include "console/screen.h"
+#include "platform/terminal_size.h"
 
 namespace zorix {
 
-// What the terminal shows, as far as the renderer knows.
-struct Display {
-    int rows = 25; // the terminal's size; a larger one centres the screen in the border colour
-    int columns = 80;
-    bool truecolor = false;              // the exact VGA palette instead of the 16 ANSI colours
-    std::optional<Frame> frame;          // nothing: unknown, everything is drawn
-    std::optional<std::uint8_t> colours; // the attribute whose SGR is in effect, when known
-    // The terminal size `frame` was drawn at: when rows or columns differ, everything is drawn.
-    int drawn_rows = 0;
-    int drawn_columns = 0;
+struct TerminalAbilities {
+    bool truecolor = false; // the exact VGA palette instead of the 16 ANSI colours
 };
 
-// The bytes that make the terminal show `next`; `display` becomes what it shows afterwards.
-// The terminal's cursor ends at next's cursor position. A terminal smaller than 80x25 gets
-// the notice of render_too_small instead.
-std::string render(Display& display, const Frame& next);
+// What the terminal shows, as far as the renderer knows.
+struct Shown {
+    const Frame& frame;
+    std::optional<std::uint8_t> colours; // the attribute whose SGR is in effect, when known
+};
 
-// The notice shown in place of the screen in a terminal smaller than 80x25; the cursor hidden.
-// Leaves `display.frame` empty, so the next render draws everything.
-std::string render_too_small(Display& display);
+struct Rendered {
+    std::string bytes;
+    // The terminal then shows the next frame, with these colours in effect.
+    std::optional<std::uint8_t> colours;
+};
+
+// The bytes that make a terminal of `size` (at least 80x25) show `next`, the screen centred
+// in the border colour; nothing shown (after a resize or a continue) draws everything. Rows
+// that `next` does not mark as changed must be as shown. The terminal's cursor ends at
+// next's cursor position.
+Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
+                const Frame& next);
 
 } // namespace zorix

@@ -4,22 +4,40 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <iterator>
 #include <unistd.h>
+#include <utility>
 
 namespace zorix::signals {
 
 namespace {
 
+// Keys and window events of the terminal, and the two halves of a stop.
+constexpr int terminal_signals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+// Every other signal whose default action ends the process without a core dump, besides the
+// real-time signals: each ends the program in order, the terminal given back.
+constexpr int terminating[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// Those whose default action dumps core: the terminal is given back, then the signal takes
+// its course (the default action, or a sanitizer's report).
+constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
+                           SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+
 volatile std::sig_atomic_t termination = 0;
 std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false};
 int pipe_fds[2] = {-1, -1};
 
-constexpr int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 void (*crash_restore)() = nullptr;
-struct sigaction previous_crash_actions[std::size(crashes)];
+
+// A plain load first: the key path looks at every flag for every key, and one is almost
+// never set.
+bool take(std::atomic<bool>& flag) {
+    return flag.load(std::memory_order_relaxed) && flag.exchange(false);
+}
+
+// The dispositions the handlers replaced, put back at the end; a crash also takes its
+// course from them.
+struct sigaction previous[NSIG];
+bool replaced[NSIG];
 
 void on_signal(int number) {
     const int saved_errno = errno;
@@ -47,43 +65,46 @@ void on_signal(int number) {
     errno = saved_errno;
 }
 
-// Puts the terminal back, then hands the signal to whoever handled it before (the
-// default action, or a sanitizer's report) by raising it again once this handler returns.
+// Puts the terminal back, then hands the signal to whoever handled it before by raising it
+// again once this handler returns.
 void on_crash_signal(int number) {
     if (crash_restore) crash_restore();
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        if (crashes[i] == number) sigaction(number, &previous_crash_actions[i], nullptr);
+    sigaction(number, &previous[number], nullptr);
     raise(number);
+}
+
+void replace(int number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    replaced[number] = sigaction(number, &action, &previous[number]) == 0;
 }
 
 } // namespace
 
-void on_crash(void (*restore)()) {
-    const bool first = crash_restore == nullptr;
-    crash_restore = restore;
-    if (!first) return;
-    struct sigaction action {};
-    action.sa_handler = on_crash_signal;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(crashes); ++i)
-        sigaction(crashes[i], &action, &previous_crash_actions[i]);
-}
-
-void install() {
+Handlers::Handlers() {
     if (pipe_fds[0] < 0 && pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) pipe_fds[0] = -1;
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int number : handled)
-        sigaction(number, &action, nullptr);
+    for (int number : terminal_signals)
+        replace(number, on_signal);
+    for (int number : terminating)
+        replace(number, on_signal);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        replace(number, on_signal);
+    for (int number : crashes)
+        replace(number, on_crash_signal);
+    // A write to a pipe whose reader has gone (standard error, at the end) fails with EPIPE
+    // instead of ending the program with another status.
+    replace(SIGPIPE, SIG_IGN);
 }
 
-void uninstall() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : handled)
-        sigaction(number, &action, nullptr);
+Handlers::~Handlers() {
+    for (int number = 1; number < NSIG; ++number)
+        if (std::exchange(replaced[number], false)) sigaction(number, &previous[number], nullptr);
+    crash_restore = nullptr;
+}
+
+void Handlers::on_crash(void (*restore)()) {
+    crash_restore = restore;
 }
 
 int wake_fd() {
@@ -100,16 +121,16 @@ int termination_signal() {
     return termination;
 }
 bool take_interrupt() {
-    return interrupt.exchange(false);
+    return take(interrupt);
 }
 bool take_resize() {
-    return resize.exchange(false);
+    return take(resize);
 }
 bool take_stop() {
-    return stop.exchange(false);
+    return take(stop);
 }
 bool take_continue() {
-    return cont.exchange(false);
+    return take(cont);
 }
 
 } // namespace zorix::signals

@@ -4,21 +4,30 @@
 
 namespace zorix::signals {
 
-// Installs the handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP and SIGCONT.
-void install();
-// Puts the default dispositions back.
-void uninstall();
+// The handlers, in place for as long as this object lives: main holds the one of the run,
+// and the terminal, which relies on them, is given it. SIGINT, SIGWINCH, SIGTSTP, SIGCONT
+// and every signal whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
+// SIGALRM, the real-time signals and the like) set flags; those whose default action dumps
+// core (SIGSEGV, SIGABRT and the like) are crashes; SIGPIPE is ignored.
+class Handlers {
+  public:
+    Handlers();
+    ~Handlers(); // the dispositions found are put back
+    Handlers(const Handlers&) = delete;
+    Handlers& operator=(const Handlers&) = delete;
 
-// On a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) runs `restore` first, which must be
-// async-signal-safe, then lets the signal take its previous course.
-void on_crash(void (*restore)());
+    // On a crash runs `restore` first, which must be async-signal-safe, then lets the
+    // signal take the course it had before (the default action, or a sanitizer's report).
+    void on_crash(void (*restore)());
+};
 
 // The read end of the self-pipe: readable whenever a signal has come. Add it to every
-// poll() that waits; call drain_wake() once woken.
+// poll() that waits; call drain_wake() once woken, then look at the flags.
 int wake_fd();
 void drain_wake();
 
-// The first of SIGTERM, SIGHUP, SIGQUIT that came, or 0. It stays set.
+// The first terminating signal that came (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, ...), or 0.
+// It stays set.
 int termination_signal();
 // Each returns whether its signal came since the last call, and clears it.
 bool take_interrupt(); // SIGINT: Ctrl+Break

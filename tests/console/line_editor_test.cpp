@@ -1,283 +1,211 @@
-// The line editor: its keys, the echo of changes, long entries, the length limit.
+// The line editor alone: what each key does, and what each action changes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "console/line_editor.h"
 #include "console_fixture.h"
 
 namespace zorix::testing {
 namespace {
 
-struct EditorTest : ConsoleTest {
-    std::string text;
-    Frame at_enter; // the screen while the entry waited for the final Enter
+using enum EditAction;
 
-    // Types `script` as one arrival at (row, column), then Enter as the next.
-    void edit(std::string_view script, int row = 5, int column = 1) {
-        console.locate(row, column);
-        arrive(script);
-        arrive("{Enter}");
-        text = console.read_line();
-        at_enter = terminal.frame_before_key(terminal.keys_taken - 1);
-    }
+struct KeyCase {
+    std::string script; // one key
+    EditAction action;
 };
 
-struct EditCase {
+class EditKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(EditKeyTest, MapsToItsAction) {
+    const auto key = keys(GetParam().script);
+    ASSERT_EQ(key.size(), 1u);
+    EXPECT_EQ(edit_action_for(key[0]), GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, EditKeyTest,
+    ::testing::Values(
+        KeyCase{" ", Type}, KeyCase{"~", Type}, KeyCase{"\x7f", Type}, KeyCase{"\xff", Type},
+        KeyCase{"{Ctrl+A}", Type}, KeyCase{"{Ctrl+Z}", Type}, KeyCase{"{Enter}", Finish},
+        KeyCase{"{Backspace}", Backspace}, KeyCase{"{Del}", Delete}, KeyCase{"{Left}", Left},
+        KeyCase{"{Ctrl+]}", Left}, KeyCase{"{Right}", Right}, KeyCase{"{Ctrl+\\}", Right},
+        KeyCase{"{Ctrl+Left}", WordLeft}, KeyCase{"{Ctrl+B}", WordLeft},
+        KeyCase{"{Ctrl+Right}", WordRight}, KeyCase{"{Ctrl+F}", WordRight}, KeyCase{"{Home}", Home},
+        KeyCase{"{Ctrl+K}", Home}, KeyCase{"{End}", End}, KeyCase{"{Ctrl+N}", End},
+        KeyCase{"{Ins}", ToggleInsert}, KeyCase{"{Ctrl+R}", ToggleInsert}, KeyCase{"{Esc}", Erase},
+        KeyCase{"{Ctrl+U}", Erase}, KeyCase{"{Ctrl+End}", EraseToEnd},
+        KeyCase{"{Ctrl+E}", EraseToEnd}, KeyCase{"{Tab}", Tab}, KeyCase{"{Ctrl+J}", LineFeed},
+        KeyCase{"{Ctrl+T}", ToggleKeyLine}, KeyCase{"{Ctrl+C}", Break}, KeyCase{"{Break}", Break},
+        KeyCase{"{F1}", Ignore}, KeyCase{"{F10}", Ignore}, KeyCase{"{F12}", Ignore},
+        KeyCase{"{Up}", Beep}, KeyCase{"{Down}", Beep}, KeyCase{"{PgUp}", Beep},
+        KeyCase{"{Ctrl+Home}", Beep}, KeyCase{"{Shift+Tab}", Beep}, KeyCase{"{Alt+X}", Beep},
+        KeyCase{"{Alt+Backspace}", Beep}, KeyCase{"{Alt+Enter}", Beep}, KeyCase{"{Alt+Tab}", Beep},
+        KeyCase{"{Alt+Esc}", Beep}, KeyCase{"{Ctrl+G}", Beep}, KeyCase{"{Ctrl+L}", Beep},
+        KeyCase{std::string(1, '\0'), Beep}));
+
+// An editor brought to `text`, `position` and `insert` by typing and moving.
+LineEditor editor_at(std::string_view text, std::size_t position, bool insert) {
+    LineEditor editor;
+    editor.apply(Type, text);
+    editor.apply(Home);
+    for (std::size_t i = 0; i < position; ++i)
+        editor.apply(Right);
+    if (insert) editor.apply(ToggleInsert);
+    return editor;
+}
+
+struct ActionCase {
+    const char* name;
+    std::string text;
+    std::size_t position;
+    bool insert;
+    EditAction action;
+    std::string typed;
+    EditResult result;
+    std::string text_after;
+    bool insert_after;
+};
+
+class EditActionTest : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(EditActionTest, ChangesWhatItSays) {
+    const ActionCase& c = GetParam();
+    LineEditor editor = editor_at(c.text, c.position, c.insert);
+    EXPECT_EQ(editor.apply(c.action, c.typed), c.result);
+    EXPECT_EQ(editor.text(), c.text_after);
+    EXPECT_EQ(editor.position(), c.result.position);
+    EXPECT_EQ(editor.insert_mode(), c.insert_after);
+}
+
+EditResult changed(std::size_t first, std::size_t position, std::size_t lost = 0) {
+    return {first, lost, position};
+}
+EditResult at(std::size_t position) {
+    return {std::nullopt, 0, position};
+}
+EditResult beeped(std::size_t position) {
+    EditResult result = at(position);
+    result.beep = true;
+    return result;
+}
+EditResult finished(std::size_t position) {
+    EditResult result = at(position);
+    result.finished = true;
+    return result;
+}
+
+const std::string full(255, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, EditActionTest,
+    ::testing::Values(
+        ActionCase{"TypeAppends", "ab", 2, false, Type, "c", changed(2, 3), "abc", false},
+        ActionCase{"TypeOverwrites", "abc", 1, false, Type, "XY", changed(1, 3), "aXY", false},
+        ActionCase{"TypeOverwritesPastTheEnd", "abc", 2, false, Type, "XY", changed(2, 4), "abXY",
+                   false},
+        ActionCase{"TypeInserts", "abc", 1, true, Type, "XY", changed(1, 3), "aXYbc", true},
+        ActionCase{"The255thCharacter", full.substr(1), 254, false, Type, "b", changed(254, 255),
+                   full.substr(1) + "b", false},
+        ActionCase{"The256thBeeps", full, 255, false, Type, "b", beeped(255), full, false},
+        ActionCase{"OverwritingAtTheLimit", full, 0, false, Type, "bcd", changed(0, 3),
+                   "bcd" + full.substr(3), false},
+        ActionCase{"InsertingAtTheLimitBeeps", full, 0, true, Type, "b", beeped(0), full, true},
+        ActionCase{"ABatchPassingTheLimitIsRefusedWhole", std::string(250, 'a'), 250, false, Type,
+                   "bcdefg", beeped(250), std::string(250, 'a'), false},
+        ActionCase{"FinishEndsInsert", "abc", 1, true, Finish, "", finished(1), "abc", false},
+        ActionCase{"Backspace", "abc", 2, true, Backspace, "", changed(1, 1, 1), "ac", true},
+        ActionCase{"BackspaceAtZeroDeletesTheFirst", "abc", 0, false, Backspace, "",
+                   changed(0, 0, 1), "bc", false},
+        ActionCase{"BackspaceOnEmpty", "", 0, false, Backspace, "", at(0), "", false},
+        ActionCase{"Delete", "abc", 1, true, Delete, "", changed(1, 1, 1), "ac", true},
+        ActionCase{"DeleteAtTheEnd", "abc", 3, false, Delete, "", at(3), "abc", false},
+        ActionCase{"LeftEndsInsert", "abc", 2, true, Left, "", at(1), "abc", false},
+        ActionCase{"LeftAtZero", "abc", 0, false, Left, "", at(0), "abc", false},
+        ActionCase{"RightInside", "abc", 1, false, Right, "", at(2), "abc", false},
+        ActionCase{"RightAtTheEndAddsABlank", "ab", 2, true, Right, "", changed(2, 3), "ab ",
+                   false},
+        ActionCase{"RightAtTheLimitBeeps", full, 255, false, Right, "", beeped(255), full, false},
+        ActionCase{"WordLeft", "hello world", 11, false, WordLeft, "", at(6), "hello world", false},
+        ActionCase{"WordLeftOverSeparators", "ab, .cd", 5, false, WordLeft, "", at(0), "ab, .cd",
+                   false},
+        ActionCase{"WordRight", "hello, world", 0, false, WordRight, "", at(7), "hello, world",
+                   false},
+        ActionCase{"WordRightToTheEnd", "hello", 1, true, WordRight, "", at(5), "hello", false},
+        ActionCase{"Home", "abc", 2, true, Home, "", at(0), "abc", false},
+        ActionCase{"End", "abc", 1, true, End, "", at(3), "abc", false},
+        ActionCase{"InsOn", "abc", 1, false, ToggleInsert, "", at(1), "abc", true},
+        ActionCase{"InsOff", "abc", 1, true, ToggleInsert, "", at(1), "abc", false},
+        ActionCase{"Erase", "abc", 2, true, Erase, "", changed(0, 0, 3), "", false},
+        ActionCase{"EraseToEnd", "hello world", 9, true, EraseToEnd, "", changed(9, 9, 2),
+                   "hello wor", false},
+        ActionCase{"TabAtZero", "", 0, false, Tab, "", changed(0, 8), "        ", false},
+        ActionCase{"TabAtThree", "abc", 3, true, Tab, "", changed(3, 8), "abc     ", true},
+        ActionCase{"TabAtEight", "12345678", 8, false, Tab, "", changed(8, 16), "12345678        ",
+                   false},
+        ActionCase{"TabPassingTheLimitIsRefusedWhole", std::string(250, 'a'), 250, false, Tab, "",
+                   beeped(250), std::string(250, 'a'), false},
+        ActionCase{"LineFeedOnlyEndsInsert", "abc", 1, true, LineFeed, "", at(1), "abc", false},
+        ActionCase{"Ignore", "abc", 1, true, Ignore, "", at(1), "abc", true},
+        ActionCase{"Beep", "abc", 1, true, Beep, "", beeped(1), "abc", true},
+        ActionCase{"KeyLineLeavesTheEntry", "abc", 1, true, ToggleKeyLine, "", at(1), "abc", true}),
+    [](const auto& info) { return info.param.name; });
+
+// Keys one by one, each a single action (a character key types itself).
+struct ScriptCase {
     const char* name;
     const char* script;
     std::string text;
-    int cursor_column; // where the cursor waited before Enter (the entry starts in column 1)
-    CursorShape shape = CursorShape::Underline;
+    std::size_t position;
+    bool insert = false;
     int beeps = 0;
 };
 
-class EditKeysTest : public EditorTest, public ::testing::WithParamInterface<EditCase> {};
+class EditScriptTest : public ::testing::TestWithParam<ScriptCase> {};
 
-TEST_P(EditKeysTest, GivesTextCursorAndScreen) {
-    const EditCase& c = GetParam();
-    edit(c.script);
-    EXPECT_EQ(text, c.text);
-    EXPECT_EQ(at_enter.cursor_row, 5);
-    EXPECT_EQ(at_enter.cursor_column, c.cursor_column);
-    EXPECT_EQ(at_enter.cursor_shape, c.shape);
-    EXPECT_EQ(terminal.beeps, c.beeps);
-    std::string shown = c.text;
-    shown.resize(40, ' ');
-    EXPECT_EQ(row_text(at_enter, 5, 1, 40), shown) << "the screen shows the text, nothing else";
-    EXPECT_EQ(console.cursor_shape(), CursorShape::Hidden);
+TEST_P(EditScriptTest, EndsWithTheText) {
+    const ScriptCase& c = GetParam();
+    LineEditor editor;
+    int beeps = 0;
+    for (const Key key : keys(c.script)) {
+        const char typed = static_cast<char>(key.code);
+        beeps += editor.apply(edit_action_for(key), std::string_view(&typed, 1)).beep;
+    }
+    EXPECT_EQ(editor.text(), c.text);
+    EXPECT_EQ(editor.position(), c.position);
+    EXPECT_EQ(editor.insert_mode(), c.insert);
+    EXPECT_EQ(beeps, c.beeps);
 }
 
-using enum CursorShape;
 INSTANTIATE_TEST_SUITE_P(
-    Console, EditKeysTest,
+    Console, EditScriptTest,
     ::testing::Values(
-        EditCase{"Typing", "abc", "abc", 4}, EditCase{"Nothing", "", "", 1},
-        EditCase{"Overwrite", "abc{Left}{Left}X", "aXc", 3},
-        EditCase{"Insert", "abc{Home}{Ins}X", "Xabc", 2, LowerHalf},
-        EditCase{"CtrlRInserts", "abc{Home}{Ctrl+R}X", "Xabc", 2, LowerHalf},
-        EditCase{"InsTwiceOverwrites", "abc{Home}{Ins}{Ins}X", "Xbc", 2},
-        EditCase{"LeftEndsInsert", "abc{Ins}{Left}X", "abX", 4},
-        EditCase{"EndEndsInsert", "abc{Home}{Ins}{End}X", "abcX", 5},
-        EditCase{"CtrlJEndsInsert", "abc{Home}{Ins}{Ctrl+J}X", "Xbc", 2},
-        EditCase{"BackspaceKeepsInsert", "abc{Ins}{Backspace}", "ab", 3, LowerHalf},
-        EditCase{"TabKeepsInsert", "abc{Home}{Ins}{Tab}", "        abc", 9, LowerHalf},
-        EditCase{"Backspace", "abc{Backspace}", "ab", 3},
-        EditCase{"CtrlHBackspace", "abc{Left}{Ctrl+H}", "ac", 2},
-        EditCase{"BackspaceAtStartDeletesFirst", "abc{Home}{Backspace}", "bc", 1},
-        EditCase{"BackspaceOnEmpty", "{Backspace}", "", 1},
-        EditCase{"Delete", "abc{Left}{Left}{Del}", "ac", 2},
-        EditCase{"DeleteAtEnd", "abc{Del}", "abc", 4}, EditCase{"LeftAtStart", "{Left}a", "a", 2},
-        EditCase{"CtrlBracketLeft", "abc{Ctrl+]}X", "abX", 4},
-        EditCase{"RightAtEndAddsBlank", "ab{Right}c", "ab c", 5},
-        EditCase{"RightInside", "abc{Home}{Right}{Ctrl+\\}X", "abX", 4},
-        EditCase{"Tab", "abc{Tab}", "abc     ", 9},
-        EditCase{"TabAtZero", "{Tab}x", "        x", 10},
-        EditCase{"TabAtEight", "12345678{Ctrl+I}", "12345678        ", 17},
-        EditCase{"Esc", "abc{Esc}", "", 1}, EditCase{"CtrlUThenType", "abc{Ctrl+U}d", "d", 2},
-        EditCase{"CtrlE", "hello world{Left}{Left}{Ctrl+E}", "hello wor", 10},
-        EditCase{"CtrlEnd", "hello{Home}{Right}{Ctrl+End}", "h", 2},
-        EditCase{"WordLeft", "hello world{Ctrl+Left}", "hello world", 7},
-        EditCase{"WordLeftTwice", "hello world{Ctrl+Left}{Ctrl+B}", "hello world", 1},
-        EditCase{"WordLeftOverSeparators", "ab, .cd{Ctrl+Left}{Ctrl+Left}", "ab, .cd", 1},
-        EditCase{"WordRight", "hello, world{Home}{Ctrl+Right}", "hello, world", 8},
-        EditCase{"WordRightToEnd", "hello{Home}{Ctrl+F}", "hello", 6},
-        EditCase{"CtrlKHome", "abc{Ctrl+K}X", "Xbc", 2},
-        EditCase{"CtrlNEnd", "abc{Ctrl+K}{Ctrl+N}X", "abcX", 5},
-        EditCase{"EnterInsideReturnsAll", "abc{Home}", "abc", 1},
-        EditCase{"ControlCharacters",
-                 "{Ctrl+A}{Ctrl+D}{Ctrl+O}{Ctrl+P}{Ctrl+Q}{Ctrl+S}"
-                 "{Ctrl+V}{Ctrl+W}{Ctrl+X}{Ctrl+Y}{Ctrl+Z}",
-                 "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 12},
-        EditCase{"HighCharacters", "\x82\xff", "\x82\xff", 3},
-        EditCase{"UpBeeps", "abc{Up}", "abc", 4, Underline, 1},
-        EditCase{"OtherKeysBeep", "{Down}{PgUp}{Ctrl+Home}{Shift+Tab}{Alt+X}{Ctrl+G}{Ctrl+L}", "",
-                 1, Underline, 7},
-        EditCase{"AltWithControlKeysBeep", "ab{Alt+Backspace}{Alt+Enter}{Alt+Tab}{Alt+Esc}", "ab",
-                 3, Underline, 4},
-        EditCase{"FunctionKeysDoNothing", "a{F1}{F10}{F12}", "a", 2}),
+        ScriptCase{"Overwrite", "abc{Left}{Left}X", "aXc", 2},
+        ScriptCase{"Insert", "abc{Home}{Ins}X", "Xabc", 1, true},
+        ScriptCase{"InsTwiceOverwrites", "abc{Home}{Ins}{Ins}X", "Xbc", 1},
+        ScriptCase{"EndEndsInsert", "abc{Home}{Ins}{End}X", "abcX", 4},
+        ScriptCase{"CtrlJEndsInsert", "abc{Home}{Ins}{Ctrl+J}X", "Xbc", 1},
+        ScriptCase{"BackspaceKeepsInsert", "abc{Ins}{Backspace}", "ab", 2, true},
+        ScriptCase{"TabKeepsInsert", "abc{Home}{Ins}{Tab}", "        abc", 8, true},
+        ScriptCase{"CtrlUThenType", "abc{Ctrl+U}d", "d", 1},
+        ScriptCase{"WordLeftTwice", "hello world{Ctrl+Left}{Ctrl+B}", "hello world", 0},
+        ScriptCase{"ControlCharacters",
+                   "{Ctrl+A}{Ctrl+D}{Ctrl+O}{Ctrl+P}{Ctrl+Q}{Ctrl+S}{Ctrl+V}{Ctrl+W}{Ctrl+X}{Ctrl+"
+                   "Y}{Ctrl+Z}",
+                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11},
+        ScriptCase{"HighCharacters", "\x82\xff", "\x82\xff", 2},
+        ScriptCase{"OtherKeysBeep", "{Down}{PgUp}{Ctrl+Home}{Shift+Tab}{Alt+X}{Ctrl+G}{Ctrl+L}", "",
+                   0, false, 7},
+        ScriptCase{"FunctionKeysDoNothing", "a{F1}{F10}{F12}", "a", 1}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(EditorTest, ADefaultAnswerOnScreenIsOnlyAPicture) {
-    console.locate(5, 1);
-    console.print_text("DEFAULT", PrintEnding::StayOnLine);
-    edit("");
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(row(5, 1, 7), "DEFAULT");
-    edit("ab{Esc}");
-    EXPECT_EQ(row(5, 1, 7), "  FAULT") << "Esc blanks only what the entry held";
-}
-
-TEST_F(EditorTest, EnterLeavesTheCursorOnTheEntryRowAndReadLineAdvances) {
-    console.set_colour(15, 4);
-    edit("abc", 7, 30);
-    EXPECT_EQ(row(7, 30, 32), "abc");
-    EXPECT_EQ(console.cell(7, 30).attribute, 0x4F);
-    EXPECT_EQ(console.cursor_row(), 8);
-    EXPECT_EQ(console.cursor_column(), 1);
-}
-
-TEST_F(EditorTest, FastTypingIsShownOnce) {
-    edit("hello world");
-    EXPECT_EQ(terminal.frames.size(), 2u) << "one frame at each wait";
-    EXPECT_EQ(row_text(terminal.frames[0], 5, 1, 5), "     ");
-    EXPECT_EQ(terminal.frames[0].cursor_shape, CursorShape::Underline);
-}
-
-TEST_F(EditorTest, LongEntryWrapsAndLeftGoesBackToColumn80) {
-    console.locate(5, 70);
-    arrive("abcdefghijklmno"); // 11 on row 5, 4 on row 6
-    arrive("{Left}{Left}{Left}{Left}");
-    arrive("{Left}");
-    arrive("{Enter}");
-    text = console.read_line();
-    EXPECT_EQ(text, "abcdefghijklmno");
-    EXPECT_EQ(row(5, 70, 80), "abcdefghijk");
-    EXPECT_EQ(row(6, 1, 5), "lmno ");
-    const auto cursor = [&](std::size_t key) {
-        const Frame& f = terminal.frame_before_key(key);
-        return std::pair{f.cursor_row, f.cursor_column};
-    };
-    EXPECT_EQ(cursor(15), std::pair(6, 5));
-    EXPECT_EQ(cursor(19), std::pair(6, 1));
-    EXPECT_EQ(cursor(20), std::pair(5, 80));
-    EXPECT_EQ(console.cursor_row(), 6) << "Enter on row 5, then the line advance";
-}
-
-TEST_F(EditorTest, AnEntryFillingItsRowRestsInColumn1OfTheNext) {
-    mark_rows();
-    console.locate(5, 1);
-    console.print_text("ZZ", PrintEnding::StayOnLine);
-    console.locate(4, 71);
-    arrive("0123456789");
-    arrive("{Backspace}");
-    arrive("{Enter}");
-    text = console.read_line();
-    const Frame& full = terminal.frame_before_key(10);
-    EXPECT_EQ(row_text(full, 4, 71, 80), "0123456789");
-    EXPECT_EQ(row_text(full, 5, 1, 2), " Z") << "a blank where the next character goes";
-    EXPECT_EQ(std::pair(full.cursor_row, full.cursor_column), std::pair(5, 1));
-    const Frame& shorter = terminal.frame_before_key(11);
-    EXPECT_EQ(std::pair(shorter.cursor_row, shorter.cursor_column), std::pair(4, 80));
-    EXPECT_EQ(row_text(shorter, 4, 80, 80), " ");
-    EXPECT_EQ(text, "012345678");
-}
-
-TEST_F(EditorTest, AnEntryPassingRow24ScrollsTheWindow) {
-    mark_rows();
-    console.locate(24, 75);
-    arrive("0123456789");
-    arrive("{Home}");
-    arrive("{Enter}");
-    text = console.read_line();
-    const Frame& typed = terminal.frame_before_key(10);
-    EXPECT_EQ(row_text(typed, 23, 75, 80), "012345");
-    EXPECT_EQ(row_text(typed, 24, 1, 4), "6789");
-    EXPECT_EQ(row_text(typed, 1, 1, 1), "B") << "scrolled once";
-    EXPECT_EQ(row_text(typed, 25, 1, 1), "Y");
-    const Frame& home = terminal.frame_before_key(11);
-    EXPECT_EQ(std::pair(home.cursor_row, home.cursor_column), std::pair(23, 75));
-    EXPECT_EQ(console.cursor_row(), 24);
-}
-
-TEST_F(EditorTest, AnEntryEndingAtColumn80OfRow24ScrollsToShowTheCursor) {
-    console.locate(24, 71);
-    arrive("0123456789");
-    arrive("{Enter}");
-    text = console.read_line();
-    const Frame& full = terminal.frame_before_key(10);
-    EXPECT_EQ(row_text(full, 23, 71, 80), "0123456789");
-    EXPECT_EQ(std::pair(full.cursor_row, full.cursor_column), std::pair(24, 1));
-}
-
-TEST_F(EditorTest, EditingInsideAWrappedEntryRewritesTheRest) {
-    console.locate(5, 75);
-    arrive("abcdefgh"); // "abcdef" on row 5, "gh" on row 6
-    arrive("{Home}{Ins}XY");
-    arrive("{End}{Backspace}{Backspace}{Backspace}{Backspace}{Backspace}");
-    arrive("{Enter}");
-    text = console.read_line();
-    const Frame& inserted = terminal.frame_before_key(12);
-    EXPECT_EQ(row_text(inserted, 5, 75, 80), "XYabcd");
-    EXPECT_EQ(row_text(inserted, 6, 1, 5), "efgh ");
-    EXPECT_EQ(std::pair(inserted.cursor_row, inserted.cursor_column), std::pair(5, 77));
-    EXPECT_EQ(text, "XYabc");
-    EXPECT_EQ(row(5, 75, 80), "XYabc ");
-    EXPECT_EQ(row(6, 1, 4), "    ");
-}
-
-TEST_F(EditorTest, TheLimitIs255Bytes) {
-    const std::string full(255, 'a');
-    edit(full);
-    EXPECT_EQ(text, full);
-    EXPECT_EQ(terminal.beeps, 0);
-
-    console.locate(1, 1);
-    arrive(full);
-    arrive("b");
-    arrive("{Tab}");
-    arrive("{Right}");
-    arrive("{Home}bcd");
-    arrive("{Enter}");
-    text = console.read_line();
-    EXPECT_EQ(text, "bcd" + full.substr(3)) << "overwriting does not lengthen the text";
-    EXPECT_EQ(terminal.beeps, 3) << "the 256th character, Tab and Right each beep once";
-}
-
-TEST_F(EditorTest, ABatchPassingTheLimitIsRefusedWhole) {
-    edit(std::string(256, 'a')); // fifteen batches of 16, then 16 that would make 256
-    EXPECT_EQ(text.size(), 240u);
-    EXPECT_EQ(terminal.beeps, 1);
-}
-
-TEST_F(EditorTest, TabPassingTheLimitIsRefusedWhole) {
-    edit(std::string(250, 'a') + "{Tab}{End}b");
-    EXPECT_EQ(text, std::string(250, 'a') + "b");
-    EXPECT_EQ(terminal.beeps, 1);
-}
-
-TEST_F(EditorTest, AKeyThatIsNoCharacterEndsABatch) {
-    console.locate(1, 1);
-    arrive(std::string(250, 'a'));
-    arrive("bcdef{Left}ghijk"); // "bcdef" fits; "ghijk" over the last byte would not
-    arrive("{Enter}");
-    text = console.read_line();
-    EXPECT_EQ(text, std::string(250, 'a') + "bcdef");
-    EXPECT_EQ(terminal.beeps, 1);
-}
-
-TEST_F(EditorTest, CtrlTShowsAndHidesTheKeyLine) {
-    console.set_colour(0, 7);
-    console.locate(5, 1);
-    arrive("ab{Ctrl+T}");
-    arrive("{Enter}");
-    console.read_line();
-    EXPECT_TRUE(console.key_line_shown());
-    EXPECT_EQ(row(25), "1       2       3       4       5       "
-                       "6       7       8       9       10      ");
-    EXPECT_EQ(console.cell(25, 1).attribute, 0x70);
-    EXPECT_EQ(row_text(terminal.frame_before_key(3), 5, 1, 2), "ab");
-    EXPECT_EQ(terminal.frame_before_key(3).cursor_column, 3) << "the cursor stays";
-
-    console.set_colour(15, 1);
-    console.clear_screen();
-    EXPECT_EQ(row(25, 1, 2), "1 ") << "clearing draws the key line again";
-    EXPECT_EQ(console.cell(25, 80).attribute, 0x1F);
-
-    arrive("{Ctrl+T}{Enter}");
-    console.read_line();
-    EXPECT_FALSE(console.key_line_shown());
-    EXPECT_EQ(row(25), std::string(80, ' '));
-    console.locate(25, 45);
-}
-
-TEST_F(EditorTest, LocateToRow25FailsWhileTheKeyLineShows) {
-    arrive("{Ctrl+T}{Enter}");
-    console.read_line();
-    arrive("x");
-    const ProgramEnd end = end_of([&] { console.locate(25, 45); });
-    EXPECT_EQ(end.status, 5);
-    EXPECT_TRUE(end.message.starts_with("Illegal function call"));
-    EXPECT_EQ(row(25), std::string(80, ' ')) << "the end hides the key line";
+TEST(LineEditor, TakesTheTextAtTheEnd) {
+    LineEditor editor;
+    editor.apply(Type, "abc");
+    editor.apply(Home);
+    EXPECT_TRUE(editor.apply(Finish).finished);
+    EXPECT_EQ(editor.take_text(), "abc") << "Enter inside the text returns all of it";
 }
 
 } // namespace

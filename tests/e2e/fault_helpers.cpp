@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace zorix::e2e {
 
 namespace {
@@ -170,6 +172,14 @@ std::string shown_utf8(unsigned char code) {
             return out;
         }
     return typed_utf8(code);
+}
+
+void expect_terminal_given_back(const PtySession& session) {
+    EXPECT_TRUE(session.termios_restored());
+    EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
+    EXPECT_FALSE(session.alternate_screen());
+    EXPECT_TRUE(session.cursor_visible());
+    EXPECT_EQ(session.cursor_shape(), cursor_block);
 }
 
 std::vector<std::string> measured_environment(std::vector<std::string> settings) {

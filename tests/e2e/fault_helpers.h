@@ -1,6 +1,7 @@
 // Helpers for the soak and fault tests: a printer pseudo-terminal the test can starve or
 // unplug, a running process's descriptors and memory, a job driven through its screens,
-// and the code page 437 characters as a terminal sends and shows them.
+// the code page 437 characters as a terminal sends and shows them, and the terminal as the
+// program found it.
 #pragma once
 
 #include <optional>
@@ -58,6 +59,10 @@ std::string printer_lines(const std::vector<std::string>& texts);
 // 19, 22-26 and 32-255), and the glyph the screen shows for it.
 std::string typed_utf8(unsigned char code);
 std::string shown_utf8(unsigned char code);
+
+// The terminal as the program found it: its settings and file status flags (O_NONBLOCK
+// among them), the main screen, the cursor shown in the terminal's own shape.
+void expect_terminal_given_back(const PtySession& session);
 
 // The child's environment for a test that measures its memory: under AddressSanitizer no
 // quarantine, so that freed memory is reused at once rather than held back.

@@ -18,13 +18,6 @@ namespace {
 using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 
-void expect_terminal_given_back(const PtySession& session) {
-    EXPECT_TRUE(session.termios_restored());
-    EXPECT_FALSE(session.alternate_screen());
-    EXPECT_TRUE(session.cursor_visible());
-    EXPECT_EQ(session.cursor_shape(), cursor_block);
-}
-
 // "XXXX:XXXX" in upper-case hexadecimal digits.
 bool is_address(std::string_view text) {
     const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
@@ -249,7 +242,7 @@ std::pair<int, int> entry_cell(int index) {
     return {10 + offset / 80, offset % 80 + 1};
 }
 
-TEST(FaultsEndToEnd, PasteOfTenThousandCharactersStopsAtTheEntryLimitWithBeeps) {
+TEST(FaultsEndToEnd, PasteOfTenThousandCharactersStopsAtTheEntryLimitWithABell) {
     PrinterPty printer;
     PtySession session(printing_to(printer.setting()));
     reach_first_line(session);
@@ -268,11 +261,13 @@ TEST(FaultsEndToEnd, PasteOfTenThousandCharactersStopsAtTheEntryLimitWithBeeps) 
     // Keys waiting are entered 16 at a time and a batch that would pass 255 is refused
     // whole: the entry takes every batch that starts below 240 characters, then only
     // batches small enough to fit, which depend on how the terminal's reads cut the paste.
-    constexpr int minimum_beeps = (10'000 - 255 + 15) / 16;
-    ASSERT_TRUE(session.wait_until([&] { return session.bells() >= minimum_beeps; }, 30s))
-        << session.bells() << " beeps";
-    ASSERT_TRUE(wait_until_blocked(session));
+    // Each refused batch asks for the bell, which rings once a screen update.
+    ASSERT_TRUE(session.wait_until([&] { return session.cursor_row() == 13; }, 30s))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session, 500ms, 30s));
     session.pump();
+    EXPECT_GE(session.bells(), 1);
+    EXPECT_LE(session.bells(), 24);
 
     const int length = (session.cursor_row() - 10) * 80 + session.cursor_column() - 22;
     EXPECT_GE(length, 240);
@@ -313,6 +308,9 @@ struct EditStep {
     int cursor_column;
     int cursor_shape = cursor_underline;
     std::optional<bool> key_line = {}; // row 25 shows the key line, or is blank
+    // The bells rung so far, once the step's key has rung one: a key at a time, since the
+    // bell rings once a screen update however many keys asked for it.
+    int bells = 0;
 };
 
 const std::string key_line =
@@ -325,8 +323,11 @@ const EditStep edit_steps[] = {
     {"abc\x15", "   ", 22},                              // Ctrl+U erases the text
     {"q", "q", 23},                                      //
     {"\x1b", " ", 22},                                   // Esc erases it too
-    {"abc"s + '\0', "abc", 25},                          // Ctrl+@ only beeps
-    {"\x07\x0c\x1e\x1f", "abc", 25},                     // and so do Ctrl+G, Ctrl+L, 30 and 31
+    {"abc"s + '\0', "abc", 25, cursor_underline, {}, 1}, // Ctrl+@ only beeps
+    {"\x07", "abc", 25, cursor_underline, {}, 2},        // and so do Ctrl+G,
+    {"\x0c", "abc", 25, cursor_underline, {}, 3},        // Ctrl+L,
+    {"\x1e", "abc", 25, cursor_underline, {}, 4},        // 30
+    {"\x1f", "abc", 25, cursor_underline, {}, 5},        // and 31
     {"\x0b", "abc", 22},                                 // Ctrl+K: home
     {"\x0e", "abc", 25},                                 // Ctrl+N: end
     {"\x1d", "abc", 24},                                 // Ctrl+]: left
@@ -386,6 +387,10 @@ TEST(FaultsEndToEnd, EveryByteTypedIntoEntriesDoesWhatTheEditorTableSays) {
                    session.cursor_shape() == step.cursor_shape;
         })) << "field \""
             << session.text(14, 22, length) << "\", cursor column " << session.cursor_column();
+        if (step.bells > 0) {
+            EXPECT_TRUE(session.wait_until([&] { return session.bells() == step.bells; }))
+                << session.bells() << " bells";
+        }
         if (step.key_line) {
             EXPECT_TRUE(session.wait_until([&] {
                 return session.row_text(25) == (*step.key_line ? key_line : std::string(80, ' '));

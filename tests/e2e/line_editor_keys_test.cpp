@@ -72,9 +72,14 @@ TEST(LineEditorKeys, DoWhatTheEditorTableSays) {
 TEST(LineEditorKeys, KeysWithoutAnActionAndCharactersCodePage437LacksOnlyBeep) {
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
-    session.send("a"s + keys::up.data() + "\xe2\x82\xac" /* the euro sign */ + "b");
-    ASSERT_TRUE(session.wait_for_text(20, 38, "ab")) << session.text(20, 38, 4);
+    // One key at a time: the bell rings once a screen update, however many keys asked.
+    session.send("a"s + keys::up.data());
+    EXPECT_TRUE(session.wait_until([&] { return session.bells() == 1; })) << session.bells();
+    session.send("\xe2\x82\xac"); // the euro sign
     EXPECT_TRUE(session.wait_until([&] { return session.bells() == 2; })) << session.bells();
+    session.send("b");
+    ASSERT_TRUE(session.wait_for_text(20, 38, "ab")) << session.text(20, 38, 4);
+    EXPECT_EQ(session.bells(), 2);
 }
 
 TEST(LineEditorKeys, RefusedAnswerIsAskedAgainBelowRedoFromStart) {

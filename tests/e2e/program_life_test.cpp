@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "e2e/expected_screen.h"
+#include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace zorix::e2e {
 namespace {
 
 using namespace std::string_literals;
-
-// The terminal as the program found it: settings, the main screen, the cursor shown in
-// the terminal's own shape.
-void expect_terminal_given_back(const PtySession& session) {
-    EXPECT_TRUE(session.termios_restored());
-    EXPECT_FALSE(session.alternate_screen());
-    EXPECT_TRUE(session.cursor_visible());
-    EXPECT_EQ(session.cursor_shape(), cursor_block);
-}
 
 void expect_exit(const std::optional<ExitStatus>& status, int code) {
     ASSERT_TRUE(status) << "still running";

@@ -132,6 +132,7 @@ PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(o
     close_on_exec(master_);
     close_on_exec(slave_);
     tcgetattr(slave_, &initial_termios_);
+    initial_flags_ = fcntl(slave_, F_GETFL);
     int pipe_fds[2] = {-1, -1};
     if (options.stderr_to_pipe && pipe2(pipe_fds, O_CLOEXEC) != 0) fail("pipe2");
 
@@ -407,9 +408,19 @@ bool PtySession::termios_restored() const {
     return same_settings(current_termios(), initial_termios_);
 }
 
+int PtySession::file_status_flags() const {
+    return fcntl(slave_, F_GETFL);
+}
+
 std::string PtySession::stderr_text() {
     drain_stderr();
     return stderr_;
+}
+
+void PtySession::close_stderr() {
+    drain_stderr();
+    if (stderr_pipe_ >= 0) close(stderr_pipe_);
+    stderr_pipe_ = -1;
 }
 
 PrinterPty::PrinterPty() {

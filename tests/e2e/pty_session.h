@@ -153,8 +153,15 @@ class PtySession {
     termios current_termios() const;
     // Whether the settings equal those the program found (flags and control characters).
     bool termios_restored() const;
+    // The file status flags of the terminal's open file (O_NONBLOCK among them), which the
+    // program shares through its standard input and output; and those it found.
+    int file_status_flags() const;
+    int initial_file_status_flags() const { return initial_flags_; }
 
     std::string stderr_text(); // what the child wrote to a captured standard error
+    // Closes the reading end of a captured standard error: the child's next write to it
+    // fails with EPIPE (and raises SIGPIPE).
+    void close_stderr();
 
   private:
     bool read_some(int timeout_ms);
@@ -171,6 +178,7 @@ class PtySession {
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
     termios initial_termios_{};
+    int initial_flags_ = 0;
     std::string output_, stderr_;
     std::string utf8_tail_; // the start of a UTF-8 character the next read completes
     bool cursor_visible_ = true, cursor_blink_ = true, alternate_screen_ = false;

@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Waits on a printer that takes nothing after SIGTERM came; the status the wait ends with.
 int status_after_termination_signal() {
-    signals::install();
+    const signals::Handlers handlers;
     std::raise(SIGTERM);
     FakeDevice device;
     device.poll_says_ready = false;

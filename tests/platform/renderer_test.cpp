@@ -2,223 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "vt_model.h"
 
 namespace zorix {
 namespace {
 
-// A small VT model: what a terminal shows after the renderer's bytes. It is strict: a byte
-// or sequence outside the renderer's subset, a wrap, a scroll, or anything but an absolute
-// move while the cursor waits to wrap in the last column is a problem.
-class Vt {
-  public:
-    struct Cell {
-        std::string glyph = "?"; // what no output has drawn
-        int foreground = -99, background = -99;
-        bool blink = false;
-    };
-    // Colours: ANSI 0-15, or truecolor as 0x1000000 + RGB; -1 the terminal's default.
-    static constexpr int rgb_flag = 0x1000000;
+using testing::Vt;
 
-    Vt(int rows, int columns) : rows_(rows), columns_(columns), cells_(rows * columns) {}
-
-    void apply(std::string_view bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte == 0x1B) {
-                i = sequence(bytes, i);
-            } else if (byte == '\r' || byte == '\n' || byte == '\b') {
-                control(byte);
-                ++i;
-            } else if (byte < 32 || byte == 127) {
-                problem("control byte " + std::to_string(byte));
-                ++i;
-            } else {
-                const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-                text(bytes.substr(i, length));
-                i += length;
-            }
-        }
-    }
-
-    const Cell& at(int row, int column) const { return cells_[(row - 1) * columns_ + column - 1]; }
-    int row() const { return row_; }
-    int column() const { return column_; }
-    bool cursor_visible() const { return visible_; }
-    int cursor_style() const { return style_; }
-    const std::vector<std::string>& problems() const { return problems_; }
-
-  private:
-    Cell& cell(int row, int column) { return cells_[(row - 1) * columns_ + column - 1]; }
-    void problem(const std::string& what) { problems_.push_back(what); }
-    void not_pending(const char* what) {
-        if (pending_) problem(std::string(what) + " while waiting to wrap");
-        pending_ = false;
-    }
-
-    void text(std::string_view glyph) {
-        if (pending_) problem("wrapped at the end of a row");
-        Cell& c = cell(row_, column_);
-        c.glyph = std::string(glyph);
-        c.foreground = foreground_;
-        c.background = background_;
-        c.blink = blink_;
-        if (column_ == columns_) {
-            pending_ = true;
-        } else {
-            ++column_;
-        }
-    }
-
-    void control(unsigned char byte) {
-        not_pending("a control character");
-        if (byte == '\r') column_ = 1;
-        if (byte == '\b' && column_ > 1) --column_;
-        if (byte == '\n' && ++row_ > rows_) {
-            problem("scrolled");
-            row_ = rows_;
-        }
-    }
-
-    void erase(int row, int from, int to) {
-        for (int column = from; column <= to; ++column) {
-            cell(row, column) = {" ", foreground_, background_, false};
-        }
-    }
-
-    std::size_t sequence(std::string_view bytes, std::size_t at) {
-        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
-            problem("ESC without CSI");
-            return at + 1;
-        }
-        std::size_t i = at + 2;
-        std::string text;
-        while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3F)
-            text += bytes[i++];
-        if (i == bytes.size()) {
-            problem("cut-off sequence");
-            return i;
-        }
-        csi(text, bytes[i]);
-        return i + 1;
-    }
-
-    static std::vector<int> numbers(const std::string& text) {
-        std::vector<int> out;
-        std::stringstream in(text);
-        std::string field;
-        while (std::getline(in, field, ';'))
-            out.push_back(field.empty() ? -1 : std::stoi(field));
-        if (!text.empty() && text.back() == ';') out.push_back(-1);
-        return out;
-    }
-
-    void csi(const std::string& text, char final) {
-        if (text == "?25" && (final == 'h' || final == 'l')) {
-            visible_ = final == 'h';
-            return;
-        }
-        if (final == 'q' && !text.empty() && text.back() == ' ') {
-            style_ = std::stoi(text);
-            return;
-        }
-        if (final == 'm') return sgr(numbers(text));
-        const std::vector<int> p = numbers(text);
-        const auto arg = [&](std::size_t index, int fallback) {
-            return index < p.size() && p[index] > 0 ? p[index] : fallback;
-        };
-        switch (final) {
-        case 'H':
-            pending_ = false;
-            row_ = std::min(arg(0, 1), rows_);
-            column_ = std::min(arg(1, 1), columns_);
-            return;
-        case 'A':
-            not_pending("CUU");
-            row_ = std::max(1, row_ - arg(0, 1));
-            return;
-        case 'B':
-            not_pending("CUD");
-            row_ = std::min(rows_, row_ + arg(0, 1));
-            return;
-        case 'C':
-            not_pending("CUF");
-            column_ = std::min(columns_, column_ + arg(0, 1));
-            return;
-        case 'D':
-            not_pending("CUB");
-            column_ = std::max(1, column_ - arg(0, 1));
-            return;
-        case 'X':
-            not_pending("ECH");
-            erase(row_, column_, std::min(columns_, column_ + arg(0, 1) - 1));
-            return;
-        case 'K': {
-            not_pending("EL");
-            const int mode = p.empty() ? 0 : p[0];
-            erase(row_, mode == 0 ? column_ : 1, mode == 1 ? column_ : columns_);
-            return;
-        }
-        case 'J': {
-            const int mode = p.empty() ? 0 : p[0];
-            if (mode != 2) not_pending("ED");
-            for (int row = 1; row <= rows_; ++row) {
-                if (mode == 2 || (mode == 0 && row > row_) || (mode == 1 && row < row_)) {
-                    erase(row, 1, columns_);
-                } else if (row == row_) {
-                    erase(row, mode == 0 ? column_ : 1, mode == 1 ? column_ : columns_);
-                }
-            }
-            return;
-        }
-        default:
-            problem("unknown sequence " + text + final);
-        }
-    }
-
-    void sgr(const std::vector<int>& p) {
-        if (p.empty()) problem("SGR without parameters");
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            const int n = p[i];
-            if (n == 0) {
-                foreground_ = background_ = -1;
-                blink_ = false;
-            } else if (n == 5 || n == 25) {
-                blink_ = n == 5;
-            } else if (n >= 30 && n <= 37) {
-                foreground_ = n - 30;
-            } else if (n >= 90 && n <= 97) {
-                foreground_ = n - 90 + 8;
-            } else if (n >= 40 && n <= 47) {
-                background_ = n - 40;
-            } else if (n >= 100 && n <= 107) {
-                background_ = n - 100 + 8;
-            } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                (n == 38 ? foreground_ : background_) =
-                    rgb_flag + (p[i + 2] << 16) + (p[i + 3] << 8) + p[i + 4];
-                i += 4;
-            } else {
-                problem("SGR " + std::to_string(n));
-            }
-        }
-    }
-
-    int rows_, columns_;
-    std::vector<Cell> cells_;
-    int row_ = 1, column_ = 1;
-    bool pending_ = false;
-    int foreground_ = -1, background_ = -1;
-    bool blink_ = false;
-    bool visible_ = true;
-    int style_ = 0;
-    std::vector<std::string> problems_;
+// What a terminal keeps between frames, as the real one does: its abilities, its size, and
+// what it shows as far as the renderer knows (nothing: unknown).
+struct Display {
+    int rows = 25;
+    int columns = 80;
+    bool truecolor = false;
+    std::optional<Frame> frame;
+    std::optional<std::uint8_t> colours;
 };
+
+// The bytes that bring the display to `next`, which it then shows.
+std::string render_on(Display& display, const Frame& next) {
+    std::optional<Shown> shown;
+    if (display.frame) shown.emplace(Shown{*display.frame, display.colours});
+    Rendered rendered = render({display.truecolor}, {display.rows, display.columns}, shown, next);
+    display.frame = next;
+    display.colours = rendered.colours;
+    return std::move(rendered.bytes);
+}
 
 // The colour a PC colour number shows as.
 int shown_colour(int pc, bool truecolor) {
@@ -275,7 +90,7 @@ void print(Frame& frame, int row, int column, std::string_view text, std::uint8_
 
 Frame filled(std::uint8_t attribute) {
     Frame frame;
-    frame.cells.fill({32, attribute});
+    frame.fill_rows(1, screen_rows, {32, attribute});
     return frame;
 }
 
@@ -299,10 +114,9 @@ Frame busy_frame() {
 
 // Renders `frame` into `vt`, and checks what the terminal then shows.
 std::string show(Display& display, Vt& vt, const Frame& frame) {
-    const std::string bytes = render(display, frame);
+    const std::string bytes = render_on(display, frame);
     vt.apply(bytes);
     expect_shows(vt, display, frame);
-    EXPECT_EQ(display.frame, frame);
     return bytes;
 }
 
@@ -321,7 +135,7 @@ TEST(Renderer, FullScreenOnAnUnknownTerminal) {
         Vt vt(size.rows, size.columns);
         const std::string bytes = show(display, vt, busy_frame());
         EXPECT_LT(bytes.size(), size.truecolor ? 12000u : 4000u);
-        EXPECT_EQ(render(display, busy_frame()), ""); // nothing changed, nothing sent
+        EXPECT_EQ(render_on(display, busy_frame()), ""); // nothing changed, nothing sent
     }
 }
 
@@ -421,7 +235,7 @@ TEST(Renderer, ScrollOfTheWindowStaysReasonable) {
     show(display, vt, before);
     const std::string scrolled = show(display, vt, after);
     Display fresh;
-    EXPECT_LT(scrolled.size(), render(fresh, after).size());
+    EXPECT_LT(scrolled.size(), render_on(fresh, after).size());
 }
 
 TEST(Renderer, BorderAroundTheScreen) {
@@ -487,47 +301,14 @@ TEST(Renderer, LastColumnsNeverWrapOrScroll) {
     }
 }
 
-TEST(Renderer, TooSmallTerminalGetsTheNotice) {
-    for (const auto& [rows, columns] : {std::pair{20, 70}, std::pair{5, 20}, std::pair{24, 80}}) {
-        SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
-        Display display;
-        Vt vt(25, 80);
-        show(display, vt, busy_frame());
-        display.rows = rows;
-        display.columns = columns;
-        const std::string notice = render(display, busy_frame());
-        EXPECT_FALSE(display.frame.has_value());
-        Vt small(rows, columns);
-        small.apply(notice);
-        EXPECT_EQ(small.problems(), std::vector<std::string>{});
-        EXPECT_FALSE(small.cursor_visible());
-        std::string shown;
-        for (int row = 1; row <= rows; ++row) {
-            for (int column = 1; column <= columns; ++column)
-                shown += small.at(row, column).glyph;
-        }
-        EXPECT_NE(shown.find("ZORIX"), std::string::npos);
-        if (columns >= 70) {
-            EXPECT_NE(shown.find("(this one is " + std::to_string(columns) + "x" +
-                                 std::to_string(rows) + ")"),
-                      std::string::npos);
-        }
-        // Large enough again: everything drawn.
-        display.rows = 25;
-        display.columns = 80;
-        Vt again(25, 80);
-        show(display, again, busy_frame());
-    }
-}
-
-TEST(Renderer, SizeChangeDrawsEverything) {
+TEST(Renderer, ColoursForgottenAloneAreSetAgain) {
     Display display;
     Vt vt(25, 80);
-    show(display, vt, busy_frame());
-    display.rows = 30;
-    display.columns = 100;
-    Vt larger(30, 100);
-    show(display, larger, busy_frame());
+    Frame frame = filled(0x1E);
+    show(display, vt, frame);
+    display.colours.reset(); // another program wrote to the terminal meanwhile
+    frame.at(3, 3).glyph = 'x';
+    EXPECT_EQ(show(display, vt, frame), "\x1b[3;3H\x1b[0;93;44mx\x1b[H");
 }
 
 TEST(Renderer, RandomChangesKeepTheTerminalExact) {
@@ -547,7 +328,9 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
         Vt vt(size.rows, size.columns);
         Frame frame = busy_frame();
         show(display, vt, frame);
-        for (int step = 0; step < 300 && !testing::Test::HasFailure(); ++step) {
+        frame.changed.reset(); // from here on the frame marks the rows written, as the console's
+
+        for (int step = 0; step < 300 && !::testing::Test::HasFailure(); ++step) {
             SCOPED_TRACE(step);
             const std::uint8_t attribute = static_cast<std::uint8_t>(pick(0, 255));
             const int row = pick(1, 25);
@@ -565,6 +348,7 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
                 frame.cursor_shape = static_cast<CursorShape>(pick(0, 2));
             }
             show(display, vt, frame);
+            frame.changed.reset();
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.h"
 
+#include <csignal>
+
 #include "console/program_end.h"
 
 namespace zorix::testing {
@@ -21,7 +23,8 @@ ScriptedTerminal& ScriptedTerminal::also(Key key) {
 }
 
 ScriptedTerminal& ScriptedTerminal::also(std::string_view text) {
-    for (unsigned char c : text) also(Key::character(c));
+    for (unsigned char c : text)
+        also(Key::character(c));
     if (arrivals_.empty()) arrivals_.emplace_back();
     return *this;
 }
@@ -33,17 +36,30 @@ void ScriptedTerminal::show(const Frame& frame) {
         frames.push_back(frame);
 }
 
-std::optional<Key> ScriptedTerminal::read_key(bool wait) {
-    while (current_open_ && !arrivals_.empty() && arrivals_.front().empty()) {
+bool ScriptedTerminal::key_waiting() {
+    return current_open_ && !arrivals_.empty() && !arrivals_.front().empty();
+}
+
+std::optional<Key> ScriptedTerminal::take_key() {
+    if (!key_waiting()) return std::nullopt;
+    return take_front();
+}
+
+Key ScriptedTerminal::wait_key() {
+    if (key_waiting()) return take_front();
+    // The arrival in progress is used up: the next one comes.
+    if (current_open_) {
         arrivals_.pop_front();
         current_open_ = false;
     }
-    if (!current_open_) {
-        if (!wait) return std::nullopt;
-        while (!arrivals_.empty() && arrivals_.front().empty()) arrivals_.pop_front();
-        if (arrivals_.empty()) throw ProgramEnd{exit_status::signal_base + 1, {}};
-        current_open_ = true;
-    }
+    while (!arrivals_.empty() && arrivals_.front().empty())
+        arrivals_.pop_front();
+    if (arrivals_.empty()) throw signal_end(SIGHUP);
+    current_open_ = true;
+    return take_front();
+}
+
+Key ScriptedTerminal::take_front() {
     const Key key = arrivals_.front().front();
     arrivals_.front().pop_front();
     if (!keep_last_frame_only) frame_at_key.push_back(frames.empty() ? 0 : frames.size() - 1);
