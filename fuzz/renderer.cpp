@@ -18,7 +18,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <vterm.h>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 #include "platform/renderer.h"
 
 namespace {
