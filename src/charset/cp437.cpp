@@ -76,6 +76,10 @@ std::string_view cp437_glyph(std::uint8_t code) {
     return {glyphs[code].bytes.data(), glyphs[code].size};
 }
 
+char32_t cp437_unicode(std::uint8_t code) {
+    return unicode_of[code];
+}
+
 std::optional<std::uint8_t> cp437_code(char32_t character) {
     // ASCII is itself. The PC graphics of 1-31 and 127 stay display-only: typed back they
     // would act as control keys (♪ as Enter, ← as Esc, § as Ctrl+U).
