@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "console/text_console.h"
 #include "platform/device_printer_port.h"
 #include "printer/printer_channel.h"
 
@@ -43,15 +42,6 @@ std::string printer_bytes(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-// The console is only there for a fatal error report, which /dev/null never causes.
-class SilentTerminal final : public Terminal {
-  public:
-    void show(const Frame&) override {}
-    std::optional<Key> read_key(bool) override { return Key::character(13); }
-    void beep() override {}
-    void pause(std::chrono::milliseconds) override {}
-};
-
 std::chrono::nanoseconds write_floor(const std::string& bytes) {
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -72,13 +62,11 @@ BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
 void BM_PrinterChannelToDevNull(benchmark::State& state) {
     const auto lines = label_stream();
     const std::string bytes = printer_bytes(lines);
-    SilentTerminal terminal;
-    TextConsole console(terminal);
     std::chrono::nanoseconds channel_time{0}, floor_time{0};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         DevicePrinterPort port("/dev/null");
-        PrinterChannel printer(port, console);
+        PrinterChannel printer(port);
         for (const auto& line : lines)
             printer.printer_line(line);
         printer.close();

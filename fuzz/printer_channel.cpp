@@ -2,7 +2,8 @@
 // bytes and may fail at any byte or at opening. The stream is checked against a model of
 // the channel and against the rules any stream must keep: every CR followed by LF, at most
 // 80 printable bytes between line ends, the bytes handed in coming back once the channel's
-// CR LFs are taken out, the print column the bytes imply, and the screen untouched.
+// CR LFs are taken out, the print column the bytes imply, and a failure thrown as a fault
+// with its condition.
 //
 // Input: one byte for the failure (bits 0-1: 1 a write fails, 2 opening fails; bits 2-4 the
 // condition), two for the index of the failing write, then operations: a line (a length and
@@ -12,15 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "console/program_end.h"
-#include "console/text_console.h"
 #include "printer/printer_channel.h"
 #include "support/recording_printer_port.h"
-#include "support/scripted_terminal.h"
 
 namespace {
 
@@ -49,19 +48,14 @@ int column_after(std::uint8_t b, int column) {
 struct ModelChannel {
     std::string out;
     int column = 0;
-    bool after_cr = false;
 
-    void send(std::uint8_t b, bool line_end_lf = false) {
+    void send(std::uint8_t b) {
         column = column_after(b, column);
-        if (!(line_end_lf && after_cr)) out.push_back(static_cast<char>(b));
-        after_cr = b == 13;
+        out.push_back(static_cast<char>(b));
         if (b == 13) out.push_back(10);
-        if (printable(b) && column >= line_width) send(13);
+        if (printable(b) && column >= line_width) line_end();
     }
-    void line_end() {
-        send(13);
-        send(10, true);
-    }
+    void line_end() { send(13); }
     void line(const std::string& text) {
         if (column > 0 && static_cast<int>(text.size()) > line_width - column) line_end();
         for (unsigned char b : text)
@@ -118,18 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool write_fails = (failure & 3) == 1;
     const bool open_fails = (failure & 3) == 2;
 
-    zorix::testing::ScriptedTerminal terminal;
-    terminal.type("x"); // answers the closing sequence of a failure
-    zorix::TextConsole console(terminal);
     zorix::testing::RecordingPrinterPort port;
     if (write_fails) port.fail_at(fail_index, condition);
     if (open_fails) port.fail_open(condition);
-    zorix::PrinterChannel channel(port, console);
-    const zorix::Frame screen = console.frame();
+    zorix::PrinterChannel channel(port);
 
     ModelChannel model;
     std::string handed_in;
-    int status = -1;
+    std::optional<ErrorCode> fault;
     try {
         while (input.remaining_bytes() > 0) {
             const auto operation = input.ConsumeIntegral<std::uint8_t>() % 8;
@@ -152,25 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (channel.print_column() != model.column) fail("print column differs from the model");
             if (channel.is_open() != !model.out.empty()) fail("device opened at the wrong time");
         }
-    } catch (const zorix::ProgramEnd& end) {
-        status = end.status;
+    } catch (const zorix::PrinterFault& thrown) {
+        fault = thrown.condition.code;
     }
     channel.close();
 
     const bool failed =
         (write_fails && fail_index < model.out.size()) || (open_fails && !model.out.empty());
     if (failed) {
-        if (status != static_cast<int>(condition))
-            fail("failure ended with the wrong status", status);
+        if (fault != condition) fail("failure thrown with the wrong condition");
         const std::size_t sent = write_fails ? fail_index : 0;
         if (port.bytes != model.out.substr(0, sent)) fail("bytes before the failure differ");
         if (port.writes != (open_fails ? 0 : sent + 1)) fail("writes after the failure");
         return 0;
     }
-    if (status != -1) fail("the program ended without a failure", status);
+    if (fault) fail("a fault without a failure", static_cast<std::size_t>(*fault));
     if (port.bytes != model.out) fail("stream differs from the model");
     if (port.opens != (model.out.empty() ? 0 : 1)) fail("device opened more than once", port.opens);
     check_stream(port.bytes, handed_in);
-    if (!(console.frame() == screen)) fail("printing changed the screen");
     return 0;
 }

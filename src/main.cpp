@@ -6,6 +6,7 @@
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "flow/program_flow.h"
+#include "flow/run_with_printer.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_ports.h"
 #include "platform/signals.h"
@@ -23,12 +24,11 @@ int main() {
     const char* setting = std::getenv("ZORIX_LPT1");
     auto port = make_printer_port(setting ? setting : "");
     TextConsole console(*terminal);
-    PrinterChannel printer(*port, console);
-    console.set_before_wait([&printer] { printer.flush(); });
+    PrinterChannel printer(*port);
 
     ProgramEnd end;
     try {
-        run_program(console, printer);
+        run_with_printer(console, printer, [&] { run_program(console, printer); });
         console.end_program();
     } catch (const ProgramEnd& thrown) {
         end = thrown;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zorix {
 namespace {
@@ -63,8 +64,8 @@ class CupsPrinterPort final : public PrinterPort {
         cupsSetPasswordCB2(no_password, nullptr);
     }
 
-    std::optional<ErrorCode> open() override {
-        if (queue_.empty()) return ErrorCode::DeviceUnavailable;
+    std::optional<PrinterCondition> open() override {
+        if (queue_.empty()) return condition(ErrorCode::DeviceUnavailable, "no queue named");
         char uri[HTTP_MAX_URI];
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
                          ippPort(), "/printers/%s", queue_.c_str());
@@ -76,16 +77,17 @@ class CupsPrinterPort final : public PrinterPort {
         if (!response || failed(cupsLastError())) return last_condition();
         ipp_attribute_t* accepting =
             ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-        if (accepting && !ippGetBoolean(accepting, 0)) return ErrorCode::PermissionDenied;
+        if (accepting && !ippGetBoolean(accepting, 0))
+            return condition(ErrorCode::PermissionDenied, "the queue does not accept jobs");
         return std::nullopt;
     }
 
-    std::optional<ErrorCode> write_byte(std::uint8_t byte) override {
+    std::optional<PrinterCondition> write_byte(std::uint8_t byte) override {
         pending_.push_back(static_cast<char>(byte));
         return std::nullopt;
     }
 
-    std::optional<ErrorCode> flush() override {
+    std::optional<PrinterCondition> flush() override {
         if (pending_.empty()) return std::nullopt;
         const auto condition = submit();
         // A failed job is not offered again: the program ends with its report.
@@ -99,13 +101,13 @@ class CupsPrinterPort final : public PrinterPort {
         if (const auto condition = flush())
             std::fprintf(stderr,
                          "zorix: %zu bytes for CUPS queue \"%s\" were not printed: %s (%s)\n",
-                         count, queue_.c_str(), std::string(error_message(*condition)).c_str(),
+                         count, queue_.c_str(), std::string(error_message(condition->code)).c_str(),
                          last_error_.c_str());
     }
 
   private:
     // Sends the collected bytes as one raw job: create it, stream the one document, finish.
-    std::optional<ErrorCode> submit() {
+    std::optional<PrinterCondition> submit() {
         const char* queue = queue_.c_str();
         const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue, job_title, 0, nullptr);
         if (job == 0) return last_condition();
@@ -117,15 +119,20 @@ class CupsPrinterPort final : public PrinterPort {
             if (!failed(cupsFinishDocument(CUPS_HTTP_DEFAULT, queue)) && written)
                 return std::nullopt;
         }
-        const ErrorCode condition = last_condition();
+        PrinterCondition condition = last_condition();
         // A job without its document would wait in the queue for ever.
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue, job, 0);
         return condition;
     }
 
-    ErrorCode last_condition() {
+    // The spooler's last answer, in its own words.
+    PrinterCondition last_condition() {
         last_error_ = cupsLastErrorString() ? cupsLastErrorString() : "";
-        return condition_of(cupsLastError());
+        return condition(condition_of(cupsLastError()), last_error_);
+    }
+
+    PrinterCondition condition(ErrorCode code, std::string_view reason) const {
+        return {code, "CUPS queue \"" + queue_ + "\": " + std::string(reason)};
     }
 
     std::string queue_;

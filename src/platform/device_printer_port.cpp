@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "console/program_end.h"
@@ -26,8 +28,14 @@ bool has_status_lines(dev_t device) {
     return major(device) == 6 || (major(device) == 180 && minor(device) < 16);
 }
 
-// While a printer that poll() calls ready still takes no byte, look again this often.
-constexpr std::chrono::milliseconds retry_interval{5};
+// While a printer that poll() calls ready still takes no byte, look again after a pause
+// that starts short, for a printer that is busy a moment, and doubles up to a limit, so a
+// printer that stays busy wakes the program only ten times a second.
+constexpr std::chrono::milliseconds first_retry_pause{5};
+constexpr std::chrono::milliseconds last_retry_pause{100};
+
+// /dev/tty: whichever terminal is the program's own.
+const dev_t own_terminal_device = makedev(5, 0);
 
 struct ErrnoCondition {
     int error;
@@ -40,10 +48,20 @@ constexpr ErrnoCondition errno_conditions[] = {
     {EROFS, ErrorCode::PermissionDenied},  {EBUSY, ErrorCode::PermissionDenied},
 };
 
-std::optional<ErrorCode> errno_condition(int error) {
+std::optional<ErrorCode> errno_code(int error) {
     for (const auto& entry : errno_conditions)
         if (entry.error == error) return entry.code;
     return std::nullopt;
+}
+
+std::string system_words(int error) {
+    return std::generic_category().message(error);
+}
+
+// "30 seconds", or the milliseconds of a limit shorter than a second.
+std::string duration_words(std::chrono::milliseconds limit) {
+    if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " seconds";
+    return std::to_string(limit.count()) + " ms";
 }
 
 class SystemDeviceCalls final : public DeviceCalls {
@@ -81,39 +99,63 @@ DevicePrinterPort::~DevicePrinterPort() {
     close();
 }
 
-std::optional<ErrorCode> DevicePrinterPort::open() {
+std::optional<PrinterCondition> DevicePrinterPort::open() {
     // Never O_CREAT or O_TRUNC: a path that is not a device must be left as it is.
     fd_ = calls_.open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) return errno_condition(errno).value_or(ErrorCode::DeviceUnavailable);
+    if (fd_ < 0) return open_error(errno);
 
     struct stat info {};
-    if (calls_.fstat(fd_, &info) != 0 || !S_ISCHR(info.st_mode))
-        return fail_open(ErrorCode::DeviceUnavailable);
+    if (calls_.fstat(fd_, &info) != 0)
+        return fail_open(condition(ErrorCode::DeviceUnavailable, system_words(errno)));
+    if (!S_ISCHR(info.st_mode))
+        return fail_open(condition(ErrorCode::DeviceUnavailable, "not a character device"));
+    // The printer's raw mode and bytes would take over the screen ZORIX runs on.
+    if (is_own_terminal(info.st_rdev))
+        return fail_open(condition(ErrorCode::PermissionDenied, "this is ZORIX's own terminal"));
     has_status_ = has_status_lines(info.st_rdev);
     if (calls_.isatty(fd_)) return make_raw();
     return std::nullopt;
 }
 
+bool DevicePrinterPort::is_own_terminal(dev_t device) {
+    if (device == own_terminal_device) return true;
+    for (int standard_fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        struct stat info {};
+        if (calls_.isatty(standard_fd) && calls_.fstat(standard_fd, &info) == 0 &&
+            info.st_rdev == device)
+            return true;
+    }
+    return false;
+}
+
 // A serial port or pseudo-terminal would translate line ends and eat control bytes.
-std::optional<ErrorCode> DevicePrinterPort::make_raw() {
+std::optional<PrinterCondition> DevicePrinterPort::make_raw() {
     termios mode{};
-    if (calls_.tcgetattr(fd_, &mode) != 0)
-        return fail_open(errno_condition(errno).value_or(ErrorCode::DeviceUnavailable));
+    if (calls_.tcgetattr(fd_, &mode) != 0) return fail_open(open_error(errno));
     cfmakeraw(&mode);
-    if (calls_.tcsetattr(fd_, &mode) != 0)
-        return fail_open(errno_condition(errno).value_or(ErrorCode::DeviceUnavailable));
+    if (calls_.tcsetattr(fd_, &mode) != 0) return fail_open(open_error(errno));
     return std::nullopt;
 }
 
-std::optional<ErrorCode> DevicePrinterPort::fail_open(ErrorCode code) {
+PrinterCondition DevicePrinterPort::fail_open(PrinterCondition condition) {
     close();
-    return code;
+    return condition;
 }
 
-std::optional<ErrorCode> DevicePrinterPort::write_byte(std::uint8_t byte) {
+// A device that cannot be opened or set up is unavailable, unless its error says more.
+PrinterCondition DevicePrinterPort::open_error(int error) const {
+    return condition(errno_code(error).value_or(ErrorCode::DeviceUnavailable), system_words(error));
+}
+
+PrinterCondition DevicePrinterPort::condition(ErrorCode code, std::string_view reason) const {
+    return {code, "printer " + path_ + ": " + std::string(reason)};
+}
+
+std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte) {
     // The clock is read only once the printer is busy, so a byte taken at once costs one write().
     std::optional<std::chrono::steady_clock::time_point> deadline;
     bool device_said_ready = false;
+    auto retry_pause = first_retry_pause;
     for (;;) {
         const ssize_t written = calls_.write(fd_, &byte, 1);
         if (written == 1) return std::nullopt;
@@ -123,20 +165,24 @@ std::optional<ErrorCode> DevicePrinterPort::write_byte(std::uint8_t byte) {
         const auto now = calls_.now();
         if (!deadline) deadline = now + write_limit_;
         const auto left = *deadline - now;
-        if (left <= left.zero()) return status_condition().value_or(ErrorCode::DeviceTimeout);
-        device_said_ready = wait_for_device(left, device_said_ready);
+        if (left <= left.zero())
+            return status_condition().value_or(condition(
+                ErrorCode::DeviceTimeout, "took no byte for " + duration_words(write_limit_)));
+        if (!device_said_ready) {
+            device_said_ready = wait_for_device(true, left);
+            continue;
+        }
+        // Some drivers call themselves ready at every poll(); then only the time tells.
+        wait_for_device(false, std::min<std::chrono::steady_clock::duration>(left, retry_pause));
+        retry_pause = std::min(retry_pause * 2, last_retry_pause);
+        device_said_ready = false;
     }
 }
 
-bool DevicePrinterPort::wait_for_device(std::chrono::steady_clock::duration left,
-                                        bool device_said_ready) {
-    auto timeout = std::chrono::ceil<std::chrono::milliseconds>(left);
-    pollfd fds[2] = {{fd_, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
-    // Some drivers call themselves ready at every poll(); then only the time tells.
-    if (device_said_ready) {
-        fds[0].fd = -1;
-        timeout = std::min(timeout, retry_interval);
-    }
+bool DevicePrinterPort::wait_for_device(bool ask_device,
+                                        std::chrono::steady_clock::duration limit) {
+    const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(limit);
+    pollfd fds[2] = {{ask_device ? fd_ : -1, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
     const int ready = calls_.poll(fds, 2, static_cast<int>(timeout.count()));
     if (ready > 0 && fds[1].revents != 0) signals::drain_wake();
     // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.
@@ -145,18 +191,21 @@ bool DevicePrinterPort::wait_for_device(std::chrono::steady_clock::duration left
     return ready > 0 && fds[0].revents != 0;
 }
 
-std::optional<ErrorCode> DevicePrinterPort::status_condition() {
+std::optional<PrinterCondition> DevicePrinterPort::status_condition() {
     int status = 0;
     if (!has_status_ || calls_.get_status(fd_, &status) != 0) return std::nullopt;
-    if (status & status_paper_out) return ErrorCode::OutOfPaper;
-    if (!(status & status_select)) return ErrorCode::DeviceTimeout;
-    if (!(status & status_no_error)) return ErrorCode::DeviceFault;
+    if (status & status_paper_out)
+        return condition(ErrorCode::OutOfPaper, "the printer reports paper out");
+    if (!(status & status_select))
+        return condition(ErrorCode::DeviceTimeout, "the printer is off line");
+    if (!(status & status_no_error))
+        return condition(ErrorCode::DeviceFault, "the printer reports an error");
     return std::nullopt;
 }
 
-ErrorCode DevicePrinterPort::write_condition(int error) {
-    if (const auto code = errno_condition(error)) return *code;
-    return status_condition().value_or(ErrorCode::DeviceIoError);
+PrinterCondition DevicePrinterPort::write_condition(int error) {
+    if (const auto code = errno_code(error)) return condition(*code, system_words(error));
+    return status_condition().value_or(condition(ErrorCode::DeviceIoError, system_words(error)));
 }
 
 void DevicePrinterPort::close() {

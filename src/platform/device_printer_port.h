@@ -1,11 +1,12 @@
 // A host printer device (a parallel, USB or serial printer, or a pseudo-terminal standing
 // in for one) as the printer: every byte one write(), the printer's conditions taken from
-// the write's error and the device's status lines.
+// the write's error and the device's status lines. The terminal ZORIX runs on is refused.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -47,19 +48,24 @@ class DevicePrinterPort final : public PrinterPort {
     DevicePrinterPort(const DevicePrinterPort&) = delete;
     DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
 
-    std::optional<ErrorCode> open() override;
-    std::optional<ErrorCode> write_byte(std::uint8_t byte) override;
+    std::optional<PrinterCondition> open() override;
+    std::optional<PrinterCondition> write_byte(std::uint8_t byte) override;
     void close() override;
 
   private:
-    std::optional<ErrorCode> fail_open(ErrorCode code);
-    std::optional<ErrorCode> make_raw();
-    // Waits until the device may take a byte or `left` has passed; `device_said_ready`
-    // is the answer of the last wait, which did not hold.
-    bool wait_for_device(std::chrono::steady_clock::duration left, bool device_said_ready);
+    PrinterCondition fail_open(PrinterCondition condition);
+    std::optional<PrinterCondition> make_raw();
+    // Whether the device is the terminal of standard input or output, or /dev/tty.
+    bool is_own_terminal(dev_t device);
+    PrinterCondition open_error(int error) const;
+    // The condition with its reason, "printer PATH: REASON".
+    PrinterCondition condition(ErrorCode code, std::string_view reason) const;
+    // Waits up to `limit` until the device may take a byte (when `ask_device`) or a signal
+    // comes; whether the device said it may.
+    bool wait_for_device(bool ask_device, std::chrono::steady_clock::duration limit);
     // The condition the status lines show, when the device has them.
-    std::optional<ErrorCode> status_condition();
-    ErrorCode write_condition(int error);
+    std::optional<PrinterCondition> status_condition();
+    PrinterCondition write_condition(int error);
 
     std::string path_;
     std::chrono::milliseconds write_limit_;

@@ -15,11 +15,15 @@ constexpr std::string_view cups_prefix = "cups:";
 // A CUPS queue named in a build without CUPS: there is no such printer.
 class UnavailablePrinterPort final : public PrinterPort {
   public:
-    std::optional<ErrorCode> open() override { return ErrorCode::DeviceUnavailable; }
-    std::optional<ErrorCode> write_byte(std::uint8_t) override {
-        return ErrorCode::DeviceUnavailable;
-    }
+    explicit UnavailablePrinterPort(std::string_view queue)
+        : condition_{ErrorCode::DeviceUnavailable,
+                     "CUPS queue \"" + std::string(queue) + "\": ZORIX was built without CUPS"} {}
+    std::optional<PrinterCondition> open() override { return condition_; }
+    std::optional<PrinterCondition> write_byte(std::uint8_t) override { return condition_; }
     void close() override {}
+
+  private:
+    PrinterCondition condition_;
 };
 #endif
 
@@ -30,7 +34,7 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting) {
 #ifdef ZORIX_HAVE_CUPS
         return make_cups_printer_port(std::string(setting.substr(cups_prefix.size())));
 #else
-        return std::make_unique<UnavailablePrinterPort>();
+        return std::make_unique<UnavailablePrinterPort>(setting.substr(cups_prefix.size()));
 #endif
     }
     if (setting.empty()) setting = default_printer_device;

@@ -1,20 +1,18 @@
 #include "printer/printer_channel.h"
 
+#include <utility>
+
+#include "printer/control_codes.h"
+
 namespace zorix {
 
 namespace {
-constexpr std::uint8_t carriage_return = 13;
-constexpr std::uint8_t line_feed = 10;
-constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t blank = 32;
-
 bool is_printable(std::uint8_t byte) {
-    return byte >= 32;
+    return byte >= control::blank;
 }
 } // namespace
 
-PrinterChannel::PrinterChannel(PrinterPort& port, TextConsole& console)
-    : port_(port), console_(console) {}
+PrinterChannel::PrinterChannel(PrinterPort& port) : port_(port) {}
 
 void PrinterChannel::printer_line(std::string_view text, std::source_location where) {
     last_call_ = where;
@@ -30,13 +28,13 @@ void PrinterChannel::printer_spaces(std::int16_t count, std::source_location whe
     last_call_ = where;
     const int blanks = count < 0 ? 0 : count % line_width;
     for (int i = 0; i < blanks; ++i)
-        send_byte(blank, where);
+        send_byte(control::blank, where);
 }
 
 void PrinterChannel::flush() {
     if (!is_open_) return;
     // A spooler reports a failed submission here; it belongs to the job's last call.
-    if (const auto condition = port_.flush()) console_.report_fatal_error(*condition, last_call_);
+    if (auto condition = port_.flush()) throw PrinterFault{*std::move(condition), last_call_};
 }
 
 void PrinterChannel::close() {
@@ -46,36 +44,33 @@ void PrinterChannel::close() {
 }
 
 void PrinterChannel::open_printer(std::source_location where) {
-    if (const auto condition = port_.open()) console_.report_fatal_error(*condition, where);
+    if (auto condition = port_.open()) throw PrinterFault{*std::move(condition), where};
     is_open_ = true;
 }
 
 void PrinterChannel::write(std::uint8_t byte, std::source_location where) {
-    if (const auto condition = port_.write_byte(byte))
-        console_.report_fatal_error(*condition, where);
+    if (auto condition = port_.write_byte(byte)) throw PrinterFault{*std::move(condition), where};
 }
 
-void PrinterChannel::send_byte(std::uint8_t byte, std::source_location where, bool line_end_lf) {
+void PrinterChannel::send_byte(std::uint8_t byte, std::source_location where) {
     if (!is_open_) open_printer(where);
 
     if (is_printable(byte))
         ++print_column_;
-    else if (byte == carriage_return)
+    else if (byte == control::cr)
         print_column_ = 0;
-    else if (byte == backspace && print_column_ > 0)
+    else if (byte == control::bs && print_column_ > 0)
         --print_column_;
 
-    // The LF of a line end was already written right after its CR.
-    if (!(line_end_lf && after_cr_)) write(byte, where);
-    after_cr_ = byte == carriage_return;
-    if (byte == carriage_return) write(line_feed, where);
+    write(byte, where);
+    if (byte == control::cr) write(control::lf, where);
 
-    if (is_printable(byte) && print_column_ >= line_width) send_byte(carriage_return, where);
+    if (is_printable(byte) && print_column_ >= line_width) send_line_end(where);
 }
 
+// Every CR goes out as CR LF, so a line end is one CR.
 void PrinterChannel::send_line_end(std::source_location where) {
-    send_byte(carriage_return, where);
-    send_byte(line_feed, where, true);
+    send_byte(control::cr, where);
 }
 
 } // namespace zorix

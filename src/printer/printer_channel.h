@@ -1,19 +1,19 @@
-// The printer channel: lines and blanks to the printer, with column counting,
-// line breaks at 80 printable bytes, CR LF line ends and printer conditions as fatal errors.
+// The printer channel: lines and blanks to the printer, with column counting, line breaks
+// at 80 printable bytes and CR LF line ends. A printer condition is thrown as a PrinterFault.
 #pragma once
 
 #include <cstdint>
 #include <source_location>
 #include <string_view>
 
-#include "console/text_console.h"
+#include "printer/printer_fault.h"
 #include "printer/printer_port.h"
 
 namespace zorix {
 
 class PrinterChannel {
   public:
-    PrinterChannel(PrinterPort& port, TextConsole& console);
+    explicit PrinterChannel(PrinterPort& port);
 
     void printer_line(std::string_view text,
                       std::source_location where = std::source_location::current());
@@ -30,19 +30,16 @@ class PrinterChannel {
 
   private:
     void open_printer(std::source_location where);
-    // Sends one byte with the column, CR and break rules; `line_end_lf` marks the LF of a
-    // line end, which the CR before it has already written.
-    void send_byte(std::uint8_t byte, std::source_location where, bool line_end_lf = false);
+    // Sends one byte with the column and break rules; a CR goes out as CR LF.
+    void send_byte(std::uint8_t byte, std::source_location where);
     void send_line_end(std::source_location where);
-    // One byte to the port; a condition ends the program, reported at `where`.
+    // One byte to the port; a condition is thrown as a fault at `where`.
     void write(std::uint8_t byte, std::source_location where);
 
     PrinterPort& port_;
-    TextConsole& console_;
     bool is_open_ = false;
     std::uint8_t print_column_ = 0;
     static constexpr std::uint8_t line_width = 80;
-    bool after_cr_ = false;
     // The job's last printer call, where a spooler's failed submission is reported.
     std::source_location last_call_ = std::source_location::current();
 };

@@ -10,46 +10,36 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "console/text_console.h"
-#include "flow/program_flow.h"
 #include "platform/cups_printer_port.h"
-#include "printer/printer_channel.h"
 #include "private_cups_server.h"
 #include "support/printer_test_stream.h"
-#include "support/scripted_terminal.h"
+#include "support/program_run.h"
+#include "support/recording_printer_port.h"
 
 namespace zorix::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 // The whole program with a CUPS queue as its printer, as main puts it together.
 struct CupsProgramRun {
-    ScriptedTerminal terminal;
+    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {}
+    int run() { return program.run_program(); }
+
     std::unique_ptr<PrinterPort> port;
-    TextConsole console{terminal};
-    PrinterChannel printer{*port, console};
-    int status = -1;
-    std::string message;
-
-    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {
-        console.set_before_wait([this] { printer.flush(); });
-    }
-
-    int run() {
-        try {
-            run_program(console, printer);
-            console.end_program();
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-            message = end.message;
-        }
-        printer.close();
-        return status;
-    }
+    ProgramRun program{port.get()};
+    ScriptedTerminal& terminal = program.terminal;
+    const std::string& message = program.message;
 };
+
+std::optional<ErrorCode> code_of(const std::optional<PrinterCondition>& condition) {
+    if (!condition) return std::nullopt;
+    return condition->code;
+}
 
 class CupsPrinting : public ::testing::Test {
   protected:
@@ -95,12 +85,17 @@ TEST_F(CupsPrinting, EachLabelJobArrivesAsOneRawJobByteForByte) {
 struct RefusedQueue {
     const char* queue;
     ErrorCode code;
+    const char* reason; // the line after the report on standard error
 };
 
-TEST_F(CupsPrinting, RefusedQueueEndsTheProgramWithItsReportAndPrintsNothing) {
-    for (const auto& [queue, code] : {RefusedQueue{"nosuch", ErrorCode::DeviceUnavailable},
-                                      RefusedQueue{"rejecting", ErrorCode::PermissionDenied},
-                                      RefusedQueue{"locked", ErrorCode::PermissionDenied}}) {
+TEST_F(CupsPrinting, RefusedQueueEndsTheProgramWithItsReportAndReasonAndPrintsNothing) {
+    for (const auto& [queue, code, reason] :
+         {RefusedQueue{"nosuch", ErrorCode::DeviceUnavailable,
+                       "zorix: CUPS queue \"nosuch\": The printer or class does not exist."},
+          RefusedQueue{"rejecting", ErrorCode::PermissionDenied,
+                       "zorix: CUPS queue \"rejecting\": the queue does not accept jobs"},
+          RefusedQueue{"locked", ErrorCode::PermissionDenied,
+                       "zorix: CUPS queue \"locked\": Forbidden"}}) {
         SCOPED_TRACE(queue);
         CupsProgramRun run(queue);
         run.terminal.type("x").enter("0").enter("C").type("x");
@@ -108,6 +103,7 @@ TEST_F(CupsPrinting, RefusedQueueEndsTheProgramWithItsReportAndPrintsNothing) {
         EXPECT_EQ(run.run(), static_cast<int>(code));
         EXPECT_THAT(run.message,
                     HasSubstr(std::string(error_message(code)) + " in module ZORIX407"));
+        EXPECT_THAT(run.message, EndsWith(std::string("\n") + reason));
     }
     EXPECT_THAT(server.jobs(), IsEmpty());
 }
@@ -118,7 +114,7 @@ TEST_F(CupsPrinting, QueueThatStopsAcceptingIsReportedAtTheNextSubmission) {
     port->write_byte('A');
     ASSERT_TRUE(server.reject_jobs("labels"));
 
-    EXPECT_EQ(port->flush(), ErrorCode::PermissionDenied);
+    EXPECT_EQ(code_of(port->flush()), ErrorCode::PermissionDenied);
     // The failed job is dropped, not offered again by the report's own key wait.
     EXPECT_EQ(port->flush(), std::nullopt);
     EXPECT_THAT(server.jobs(), IsEmpty());
@@ -155,7 +151,10 @@ TEST(CupsPrintingWithoutServer, UnreachableServerIsDeviceUnavailableAtOpen) {
     const char* nowhere = "/tmp/zorix-no-cups-server-here.sock";
     ::setenv("CUPS_SERVER", nowhere, 1);
     cupsSetServer(nowhere);
-    EXPECT_EQ(make_cups_printer_port("labels")->open(), ErrorCode::DeviceUnavailable);
+    const auto condition = make_cups_printer_port("labels")->open();
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(condition->code, ErrorCode::DeviceUnavailable);
+    EXPECT_THAT(condition->reason, StartsWith("CUPS queue \"labels\": "));
 }
 
 } // namespace

@@ -22,6 +22,7 @@ class FaultPrinter {
     FaultPrinter(const FaultPrinter&) = delete;
     FaultPrinter& operator=(const FaultPrinter&) = delete;
 
+    const std::string& path() const { return path_; }
     std::string setting() const { return "ZORIX_LPT1=" + path_; }
     // Reads what has arrived now; everything received so far.
     const std::string& read();

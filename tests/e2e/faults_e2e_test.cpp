@@ -33,9 +33,10 @@ bool is_address(std::string_view text) {
 }
 
 // The printer's fatal error report after the printer-ready answer on row 16: the report on
-// row 18, the prompt on row 20; one key ends the program with the code.
+// row 18, the prompt on row 20; one key ends the program with the code. Standard error
+// repeats the report and gives the reason.
 void expect_printer_report(PtySession& session, const std::string& message, int code,
-                           Deadline deadline = default_deadline) {
+                           const std::string& reason, Deadline deadline = default_deadline) {
     ASSERT_TRUE(session.wait_for_text(20, 1, "Hit any key to return to system", deadline))
         << session.screen_dump();
     const std::string start = message + " in module ZORIX407 at address ";
@@ -47,7 +48,7 @@ void expect_printer_report(PtySession& session, const std::string& message, int 
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, code);
     expect_terminal_given_back(session);
-    EXPECT_EQ(session.stderr_text(), report + "\n");
+    EXPECT_EQ(session.stderr_text(), report + "\nzorix: " + reason + "\n");
 }
 
 // A standard job long enough to fill a printer that nobody reads (some 170 KB).
@@ -80,7 +81,8 @@ TEST(FaultsEndToEnd, PrinterUnpluggedInTheMiddleOfALabelEndsWithDeviceIoError) {
     const std::string stream = long_job_stream();
     EXPECT_LT(printed.size(), stream.size());
     EXPECT_EQ(printed, stream.substr(0, printed.size())) << "the lines before it differ";
-    expect_printer_report(session, "Device I/O error", 57);
+    expect_printer_report(session, "Device I/O error", 57,
+                          "printer " + printer.path() + ": Input/output error");
 }
 
 TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLimit) {
@@ -99,7 +101,8 @@ TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLim
     EXPECT_GT(printed.size(), 4096u);
     EXPECT_LT(printed.size(), stream.size());
     EXPECT_EQ(printed, stream.substr(0, printed.size()));
-    expect_printer_report(session, "Device timeout", 24);
+    expect_printer_report(session, "Device timeout", 24,
+                          "printer " + printer.path() + ": took no byte for 30 seconds");
 }
 
 // Every kind of wait, and every way the program can be ended from outside while it waits.

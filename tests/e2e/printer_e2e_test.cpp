@@ -1,5 +1,6 @@
 // The built zorix printing for real: a pseudo-terminal as the printer receives the
-// printer test's bytes, and printers that fail end the program with their report.
+// printer test's bytes, and printers that fail end the program with their report and,
+// on standard error, the reason.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -60,12 +61,38 @@ TEST(PrinterEndToEnd, PseudoTerminalPrinterReceivesExactlyThePrinterTest) {
     EXPECT_EQ(status->code, 128 + SIGTERM);
 }
 
+// ZORIX's own terminal named as the printer, in each of its names: refused before a byte
+// is written, so the printer test never lands on the screen.
+TEST(PrinterEndToEnd, OwnTerminalIsRefusedWithPermissionDenied) {
+    for (const std::string_view device : {std::string_view("/dev/tty"), PtySession::own_terminal,
+                                          std::string_view("/dev/stdout")}) {
+        SCOPED_TRACE(device);
+        PtySession session(with_printer(std::string(device)));
+        const std::string printer_path =
+            device == PtySession::own_terminal ? session.terminal_path() : std::string(device);
+        start_printer_test(session);
+        const std::string report_start = "Permission denied in module ZORIX407 at address ";
+        ASSERT_TRUE(session.wait_for_text(20, 1, "Hit any key to return to system"))
+            << session.screen_dump();
+        const std::string report = session.text(18, 1, int(report_start.size()) + 9);
+        EXPECT_TRUE(report.starts_with(report_start)) << session.screen_dump();
+        const auto status = session.send_until_exit("x");
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 70);
+        EXPECT_EQ(session.stderr_text(),
+                  report + "\nzorix: printer " + printer_path + ": this is ZORIX's own terminal\n");
+        EXPECT_EQ(session.output().find(printer_test_stream.substr(0, 5)), std::string::npos)
+            << "the printer test's first line reached the screen";
+    }
+}
+
 // The device each failing case prints to; a regular file is made for the test.
 struct FailingPrinter {
     const char* name;
     const char* device; // empty: a regular file
     const char* message;
     int code;
+    const char* reason; // on standard error after "zorix: printer DEVICE: "
 };
 
 class FailingPrinterEndToEnd : public ::testing::TestWithParam<FailingPrinter> {};
@@ -108,7 +135,8 @@ TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, printer.code);
-    EXPECT_EQ(session.stderr_text(), report + "\n");
+    EXPECT_EQ(session.stderr_text(),
+              report + "\nzorix: printer " + device + ": " + printer.reason + "\n");
 
     if (std::string(printer.device).empty()) {
         std::ifstream file(file_path, std::ios::binary);
@@ -121,10 +149,11 @@ TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printer, FailingPrinterEndToEnd,
-    ::testing::Values(FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27},
-                      FailingPrinter{"MissingPath", "/nonexistent/zorix-printer",
-                                     "Device unavailable", 68},
-                      FailingPrinter{"RegularFile", "", "Device unavailable", 68}),
+    ::testing::Values(
+        FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27, "No space left on device"},
+        FailingPrinter{"MissingPath", "/nonexistent/zorix-printer", "Device unavailable", 68,
+                       "No such file or directory"},
+        FailingPrinter{"RegularFile", "", "Device unavailable", 68, "not a character device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -142,8 +142,11 @@ PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(o
     if (!options.term.empty()) environment.push_back("TERM=" + options.term);
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     std::vector<char*> envp, argv;
-    for (auto& entry : environment)
+    for (auto& entry : environment) {
+        if (const auto at = entry.find(own_terminal); at != std::string::npos)
+            entry.replace(at, own_terminal.size(), terminal_path());
         envp.push_back(entry.data());
+    }
     envp.push_back(nullptr);
     argv.push_back(program.data());
     for (auto& argument : options.arguments)
@@ -387,6 +390,11 @@ char PtySession::process_state() const {
     std::getline(stat, line);
     const auto close = line.rfind(')'); // the name may hold blanks and parentheses
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+std::string PtySession::terminal_path() const {
+    const char* name = ttyname(slave_);
+    return name ? name : "";
 }
 
 termios PtySession::current_termios() const {

@@ -75,7 +75,8 @@ struct SessionOptions {
     int columns = 80;
     std::string program; // empty: the built zorix
     std::vector<std::string> arguments;
-    // The child's whole environment is PATH, TERM (unless empty) and these "NAME=value".
+    // The child's whole environment is PATH, TERM (unless empty) and these "NAME=value";
+    // in a value, PtySession::own_terminal stands for the path of the session's terminal.
     std::string term = "xterm-256color";
     std::vector<std::string> environment;
     bool stdin_from_null = false; // standard input not a terminal
@@ -90,6 +91,9 @@ class PtySession {
     PtySession& operator=(const PtySession&) = delete;
 
     pid_t pid() const { return child_; }
+    // The path of the pseudo-terminal the program runs on (/dev/pts/N).
+    std::string terminal_path() const;
+    static constexpr std::string_view own_terminal = "{terminal}";
 
     // Writes bytes to the terminal as typed.
     void send(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/device_printer_port.h"
 #include "platform/printer_ports.h"
 #include "platform/signals.h"
+#include "support/recording_printer_port.h"
 
 namespace zorix {
 namespace {
@@ -29,12 +31,24 @@ const dev_t parallel_printer = makedev(6, 0);
 const dev_t usb_printer = makedev(180, 0);
 const dev_t other_usb_device = makedev(180, 96);
 const dev_t serial_port = makedev(4, 64);
+const dev_t program_terminal = makedev(136, 3); // standard input and output
+const dev_t dev_tty = makedev(5, 0);
 
 // Status lines: selected and no error is a printer that is ready.
 constexpr int ready = 0x10 | 0x08;
 constexpr int paper_out = 0x20 | 0x10 | 0x08;
 constexpr int off_line = 0x08;
 constexpr int printer_error = 0x10;
+
+std::optional<ErrorCode> code_of(const std::optional<PrinterCondition>& condition) {
+    if (!condition) return std::nullopt;
+    return condition->code;
+}
+
+// The reason a condition of /dev/lp0 gives: `words`, or the system's words for `error`.
+std::string lp0_reason(const char* words, int error) {
+    return std::string("printer /dev/lp0: ") + (words ? words : std::strerror(error));
+}
 
 // A printer device as the port sees it through its system calls.
 class FakeDevice final : public DeviceCalls {
@@ -56,18 +70,20 @@ class FakeDevice final : public DeviceCalls {
     int closes = 0;
     std::optional<termios> mode_set;
     std::vector<int> poll_timeouts;
+    std::vector<int> pauses; // the timeouts of polls that did not ask the device
     std::chrono::steady_clock::time_point clock{};
 
     int open(const char*, int flags) override {
         open_flags = flags;
         return fail_with(open_errno, fake_fd);
     }
-    int fstat(int, struct stat* info) override {
-        info->st_mode = mode | 0660;
-        info->st_rdev = device;
+    int fstat(int fd, struct stat* info) override {
+        const bool printer = fd == fake_fd;
+        info->st_mode = (printer ? mode : S_IFCHR) | 0660;
+        info->st_rdev = printer ? device : program_terminal;
         return 0;
     }
-    int isatty(int) override { return tty; }
+    int isatty(int fd) override { return fd == fake_fd ? tty : 1; }
     int tcgetattr(int, termios* current) override {
         *current = cooked();
         return 0;
@@ -94,6 +110,7 @@ class FakeDevice final : public DeviceCalls {
     }
     int poll(pollfd* fds, nfds_t, int timeout_ms) override {
         poll_timeouts.push_back(timeout_ms);
+        if (fds[0].fd < 0) pauses.push_back(timeout_ms);
         if (fds[0].fd >= 0 && poll_says_ready) {
             fds[0].revents = POLLOUT;
             return 1;
@@ -144,16 +161,19 @@ struct OpenCase {
     int open_errno;
     mode_t mode;
     ErrorCode expected;
+    const char* reason = nullptr; // none: the system's words for the error
 };
 
 class DeviceOpenFailure : public ::testing::TestWithParam<OpenCase> {};
 
-TEST_P(DeviceOpenFailure, GivesItsCodeAndLeavesNothingOpen) {
+TEST_P(DeviceOpenFailure, GivesItsCodeAndReasonAndLeavesNothingOpen) {
     FakeDevice device;
     device.open_errno = GetParam().open_errno;
     device.mode = GetParam().mode;
     DevicePrinterPort port("/dev/lp0", 30s, device);
-    EXPECT_EQ(port.open(), GetParam().expected);
+    EXPECT_EQ(port.open(),
+              (PrinterCondition{GetParam().expected,
+                                lp0_reason(GetParam().reason, GetParam().open_errno)}));
     EXPECT_EQ(device.closes, device.open_errno == 0 ? 1 : 0);
     EXPECT_EQ(device.writes, 0);
 }
@@ -169,9 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{EBUSY, S_IFCHR, ErrorCode::PermissionDenied},
                       // A path that cannot be opened for another reason is no device either.
                       OpenCase{EISDIR, S_IFCHR, ErrorCode::DeviceUnavailable},
-                      OpenCase{0, S_IFREG, ErrorCode::DeviceUnavailable},
-                      OpenCase{0, S_IFIFO, ErrorCode::DeviceUnavailable},
-                      OpenCase{0, S_IFBLK, ErrorCode::DeviceUnavailable}));
+                      OpenCase{0, S_IFREG, ErrorCode::DeviceUnavailable, "not a character device"},
+                      OpenCase{0, S_IFIFO, ErrorCode::DeviceUnavailable, "not a character device"},
+                      OpenCase{0, S_IFBLK, ErrorCode::DeviceUnavailable,
+                               "not a character device"}));
 
 TEST(DevicePrinterPort, SwitchesATerminalDeviceToRawMode) {
     FakeDevice device;
@@ -186,12 +207,28 @@ TEST(DevicePrinterPort, SwitchesATerminalDeviceToRawMode) {
     EXPECT_EQ(device.mode_set->c_cflag & (CSIZE | PARENB), tcflag_t{CS8});
 }
 
+TEST(DevicePrinterPort, ProgramsOwnTerminalIsRefusedUntouched) {
+    for (const dev_t terminal : {program_terminal, dev_tty}) {
+        FakeDevice device;
+        device.tty = true;
+        device.device = terminal;
+        DevicePrinterPort port("/dev/lp0", 30s, device);
+        EXPECT_EQ(port.open(),
+                  (PrinterCondition{ErrorCode::PermissionDenied,
+                                    "printer /dev/lp0: this is ZORIX's own terminal"}));
+        EXPECT_FALSE(device.mode_set) << "left in the mode it was";
+        EXPECT_EQ(device.closes, 1);
+        EXPECT_EQ(device.writes, 0);
+    }
+}
+
 TEST(DevicePrinterPort, TerminalThatRefusesRawModeIsClosed) {
     FakeDevice device;
     device.tty = true;
     device.tcsetattr_errno = EIO;
     DevicePrinterPort port("/dev/ttyS0", 30s, device);
-    EXPECT_EQ(port.open(), ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(port.open(), (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                             "printer /dev/ttyS0: Input/output error"}));
     EXPECT_EQ(device.closes, 1);
 }
 
@@ -200,18 +237,21 @@ struct WriteCase {
     dev_t device;
     std::optional<int> status;
     ErrorCode expected;
+    const char* reason = nullptr; // none: the system's words for the error
 };
 
 class DeviceWriteFailure : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(DeviceWriteFailure, GivesItsCodeWithoutRetrying) {
+TEST_P(DeviceWriteFailure, GivesItsCodeAndReasonWithoutRetrying) {
     FakeDevice device;
     device.device = GetParam().device;
     device.status = GetParam().status;
     device.write_results = {GetParam().write_errno};
     DevicePrinterPort port("/dev/lp0", 30s, device);
     ASSERT_EQ(port.open(), std::nullopt);
-    EXPECT_EQ(port.write_byte('A'), GetParam().expected);
+    EXPECT_EQ(port.write_byte('A'),
+              (PrinterCondition{GetParam().expected,
+                                lp0_reason(GetParam().reason, GetParam().write_errno)}));
     EXPECT_EQ(device.writes, 1);
     EXPECT_EQ(device.written, "");
 }
@@ -227,11 +267,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{EROFS, parallel_printer, ready, ErrorCode::PermissionDenied},
                       WriteCase{EBUSY, parallel_printer, ready, ErrorCode::PermissionDenied},
                       // An I/O error is told apart by the status lines of lp and usblp devices.
-                      WriteCase{EIO, parallel_printer, paper_out, ErrorCode::OutOfPaper},
-                      WriteCase{EIO, usb_printer, paper_out, ErrorCode::OutOfPaper},
-                      WriteCase{EIO, parallel_printer, off_line, ErrorCode::DeviceTimeout},
-                      WriteCase{EIO, parallel_printer, printer_error, ErrorCode::DeviceFault},
-                      WriteCase{EIO, usb_printer, printer_error, ErrorCode::DeviceFault},
+                      WriteCase{EIO, parallel_printer, paper_out, ErrorCode::OutOfPaper,
+                                "the printer reports paper out"},
+                      WriteCase{EIO, usb_printer, paper_out, ErrorCode::OutOfPaper,
+                                "the printer reports paper out"},
+                      WriteCase{EIO, parallel_printer, off_line, ErrorCode::DeviceTimeout,
+                                "the printer is off line"},
+                      WriteCase{EIO, parallel_printer, printer_error, ErrorCode::DeviceFault,
+                                "the printer reports an error"},
+                      WriteCase{EIO, usb_printer, printer_error, ErrorCode::DeviceFault,
+                                "the printer reports an error"},
                       WriteCase{EIO, parallel_printer, ready, ErrorCode::DeviceIoError},
                       WriteCase{EIO, parallel_printer, std::nullopt, ErrorCode::DeviceIoError},
                       // Other devices are not asked for printer status lines.
@@ -250,10 +295,23 @@ TEST(DevicePrinterPort, RetriesAnInterruptedWriteAndWaitsForABusyPrinter) {
     EXPECT_EQ(device.writes, 6);
 }
 
+TEST(DevicePrinterPort, RetriesAfterAFalseReadyBackOffFrom5msDoublingTo100ms) {
+    FakeDevice device;
+    device.poll_says_ready = true;
+    device.write_results.assign(100'000, EAGAIN);
+    DevicePrinterPort port("/dev/lp0", 1s, device);
+    ASSERT_EQ(port.open(), std::nullopt);
+    EXPECT_EQ(code_of(port.write_byte('A')), ErrorCode::DeviceTimeout);
+    // 5 + 10 + 20 + 40 + 80 ms, then 100 ms pauses until the second is up.
+    EXPECT_EQ(device.pauses,
+              (std::vector<int>{5, 10, 20, 40, 80, 100, 100, 100, 100, 100, 100, 100, 100, 45}));
+}
+
 struct TimeoutCase {
     bool poll_says_ready; // some drivers call themselves ready at every poll()
     std::optional<int> status;
     ErrorCode expected;
+    const char* reason;
 };
 
 class DeviceTimeout : public ::testing::TestWithParam<TimeoutCase> {};
@@ -266,7 +324,8 @@ TEST_P(DeviceTimeout, PrinterThatTakesNoByteWithinTheLimitIsNotReady) {
     DevicePrinterPort port("/dev/lp0", 200ms, device);
     ASSERT_EQ(port.open(), std::nullopt);
     const auto start = device.clock;
-    EXPECT_EQ(port.write_byte('A'), GetParam().expected);
+    EXPECT_EQ(port.write_byte('A'),
+              (PrinterCondition{GetParam().expected, lp0_reason(GetParam().reason, 0)}));
     EXPECT_EQ(device.clock - start, 200ms);
     // A wait that spun without letting time pass would use up the busy answers first.
     EXPECT_EQ(device.written, "");
@@ -274,10 +333,11 @@ TEST_P(DeviceTimeout, PrinterThatTakesNoByteWithinTheLimitIsNotReady) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wait, DeviceTimeout,
-    ::testing::Values(TimeoutCase{false, std::nullopt, ErrorCode::DeviceTimeout},
-                      TimeoutCase{true, ready, ErrorCode::DeviceTimeout},
-                      TimeoutCase{false, paper_out, ErrorCode::OutOfPaper},
-                      TimeoutCase{true, printer_error, ErrorCode::DeviceFault}));
+    ::testing::Values(
+        TimeoutCase{false, std::nullopt, ErrorCode::DeviceTimeout, "took no byte for 200 ms"},
+        TimeoutCase{true, ready, ErrorCode::DeviceTimeout, "took no byte for 200 ms"},
+        TimeoutCase{false, paper_out, ErrorCode::OutOfPaper, "the printer reports paper out"},
+        TimeoutCase{true, printer_error, ErrorCode::DeviceFault, "the printer reports an error"}));
 
 // Waits on a printer that takes nothing after SIGTERM came; the status the wait ends with.
 int status_after_termination_signal() {
@@ -313,11 +373,15 @@ TEST(DevicePrinterPortOnTheSystem, DevNullTakesEveryByte) {
 TEST(DevicePrinterPortOnTheSystem, DevFullIsOutOfPaper) {
     DevicePrinterPort port("/dev/full");
     ASSERT_EQ(port.open(), std::nullopt);
-    EXPECT_EQ(port.write_byte('A'), ErrorCode::OutOfPaper);
+    EXPECT_EQ(
+        port.write_byte('A'),
+        (PrinterCondition{ErrorCode::OutOfPaper, "printer /dev/full: No space left on device"}));
 }
 
 TEST(DevicePrinterPortOnTheSystem, MissingPathIsUnavailable) {
-    EXPECT_EQ(DevicePrinterPort("/dev/zorix-no-such-printer").open(), ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(DevicePrinterPort("/dev/zorix-no-such-printer").open(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "printer /dev/zorix-no-such-printer: No such file or directory"}));
 }
 
 TEST(DevicePrinterPortOnTheSystem, RegularFileIsUnavailableAndLeftUntouched) {
@@ -331,7 +395,9 @@ TEST(DevicePrinterPortOnTheSystem, RegularFileIsUnavailableAndLeftUntouched) {
     ASSERT_EQ(stat(path, &before), 0);
 
     DevicePrinterPort port(path);
-    EXPECT_EQ(port.open(), ErrorCode::DeviceUnavailable);
+    EXPECT_EQ(port.open(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "printer " + std::string(path) + ": not a character device"}));
 
     struct stat after {};
     ASSERT_EQ(stat(path, &after), 0);
@@ -385,10 +451,10 @@ TEST(DevicePrinterPortOnTheSystem, PseudoTerminalNobodyReadsTimesOut) {
     ASSERT_FALSE(printer.slave_path.empty());
     DevicePrinterPort port(printer.slave_path, 50ms);
     ASSERT_EQ(port.open(), std::nullopt);
-    std::optional<ErrorCode> condition;
+    std::optional<PrinterCondition> condition;
     for (int sent = 0; sent < 1'000'000 && !condition; ++sent)
         condition = port.write_byte('x');
-    EXPECT_EQ(condition, ErrorCode::DeviceTimeout);
+    EXPECT_EQ(code_of(condition), ErrorCode::DeviceTimeout);
 }
 
 TEST(MakePrinterPort, ChoosesTheDeviceFromTheSetting) {
@@ -397,7 +463,7 @@ TEST(MakePrinterPort, ChoosesTheDeviceFromTheSetting) {
     auto null_port = make_printer_port("/dev/null");
     ASSERT_EQ(null_port->open(), std::nullopt);
     EXPECT_EQ(null_port->write_byte('A'), std::nullopt);
-    EXPECT_EQ(make_printer_port("/dev/zorix-no-such-printer")->open(),
+    EXPECT_EQ(code_of(make_printer_port("/dev/zorix-no-such-printer")->open()),
               ErrorCode::DeviceUnavailable);
     EXPECT_EQ(make_printer_port("")->open(), DevicePrinterPort("/dev/lp0").open());
 }

@@ -1,15 +1,19 @@
-// The printer channel against a recording port: bytes, columns, breaks, opening and failures.
+// The printer channel against a recording port: bytes, columns, breaks, opening and faults.
 #include <functional>
+#include <optional>
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
+#include "printer/printer_channel.h"
+#include "support/recording_printer_port.h"
 
 namespace zorix {
 namespace {
 
-using testing::ProgramRun;
+using testing::RecordingPrinterPort;
 
 std::string repeat(std::size_t count, char byte) {
     return std::string(count, byte);
@@ -24,15 +28,17 @@ struct StreamCase {
 };
 
 // Named by the case, so test listings stay readable.
-void PrintTo(const StreamCase& stream_case, std::ostream* out) { *out << stream_case.name; }
+void PrintTo(const StreamCase& stream_case, std::ostream* out) {
+    *out << stream_case.name;
+}
 
 class PrinterStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(PrinterStream, SendsExactlyTheseBytes) {
-    ProgramRun run;
-    run.run([&] { GetParam().calls(run.printer); });
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.port.bytes, GetParam().expected);
+    RecordingPrinterPort port;
+    PrinterChannel printer(port);
+    GetParam().calls(printer);
+    EXPECT_EQ(port.bytes, GetParam().expected);
 }
 
 auto line(std::string text) {
@@ -101,48 +107,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrinterChannel, ColumnFollowsSpacesAndReturnsToZeroAfterALine) {
-    ProgramRun run;
-    run.run([&] {
-        run.printer.printer_spaces(94);
-        EXPECT_EQ(run.printer.print_column(), 14);
-        run.printer.printer_line("abc");
-        EXPECT_EQ(run.printer.print_column(), 0);
-    });
+    RecordingPrinterPort port;
+    PrinterChannel printer(port);
+    printer.printer_spaces(94);
+    EXPECT_EQ(printer.print_column(), 14);
+    printer.printer_line("abc");
+    EXPECT_EQ(printer.print_column(), 0);
 }
 
 TEST(PrinterChannel, OpensOnTheFirstByteOnceAndClosesAtTheEnd) {
-    ProgramRun run;
-    run.run([&] {
-        run.printer.printer_spaces(0);
-        run.printer.flush();
-        EXPECT_FALSE(run.printer.is_open());
-        EXPECT_EQ(run.port.opens, 0);
-        EXPECT_EQ(run.port.flushes, 0);
+    RecordingPrinterPort port;
+    PrinterChannel printer(port);
+    printer.printer_spaces(0);
+    printer.flush();
+    printer.close();
+    EXPECT_FALSE(printer.is_open());
+    EXPECT_EQ(port.opens, 0);
+    EXPECT_EQ(port.flushes, 0);
+    EXPECT_EQ(port.closes, 0) << "never opened, so not closed";
 
-        run.printer.printer_line("first");
-        run.printer.flush();
-        run.printer.printer_line("second");
-        EXPECT_TRUE(run.printer.is_open());
-        EXPECT_EQ(run.port.opens, 1);
-        EXPECT_EQ(run.port.flushes, 1);
-        EXPECT_EQ(run.port.closes, 0);
-    });
-    EXPECT_EQ(run.port.opens, 1);
-    EXPECT_EQ(run.port.closes, 1);
+    printer.printer_line("first");
+    printer.flush();
+    printer.printer_line("second");
+    EXPECT_TRUE(printer.is_open());
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_EQ(port.flushes, 1);
+    EXPECT_EQ(port.closes, 0);
+    printer.close();
+    printer.close();
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_EQ(port.closes, 1);
 }
 
-TEST(PrinterChannel, NeverOpenedIsNotClosed) {
-    ProgramRun run;
-    run.run([] {});
-    EXPECT_EQ(run.port.closes, 0);
+// Runs `calls` on the channel; the fault they throw.
+std::optional<PrinterFault> fault_of(const std::function<void()>& calls) {
+    try {
+        calls();
+    } catch (const PrinterFault& fault) {
+        return fault;
+    }
+    return std::nullopt;
 }
 
-// The report the console gives for `code` at `where`, to compare the channel's with.
-std::string report_for(ErrorCode code, std::source_location where) {
-    ProgramRun reference;
-    reference.terminal.type("x");
-    reference.run([&] { reference.console.report_fatal_error(code, where); });
-    return reference.message;
+bool same_place(const std::source_location& a, const std::source_location& b) {
+    return std::string_view(a.file_name()) == b.file_name() && a.line() == b.line() &&
+           a.column() == b.column();
 }
 
 struct FailureCase {
@@ -153,28 +162,29 @@ struct FailureCase {
 class PrinterFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // A label of two lines: "AB" CR LF "CD" CR LF; byte 2 is a CR, byte 3 the LF written after it.
-TEST_P(PrinterFailure, EndsTheProgramAtTheFailingByteWithoutRetrying) {
+TEST_P(PrinterFailure, ThrowsAtTheFailingByteFromTheCallThatSentItWithoutRetrying) {
     const auto [index, code] = GetParam();
     const std::string label = "AB\r\nCD\r\n";
-    ProgramRun run;
-    run.terminal.type("x"); // the key that the closing sequence waits for
-    run.port.fail_at(index, code);
+    RecordingPrinterPort port;
+    port.fail_at(index, code);
+    PrinterChannel printer(port);
     const auto first = std::source_location::current();
     const auto second = std::source_location::current();
     bool returned = false;
-    run.run([&] {
-        run.printer.printer_line("AB", first);
-        run.printer.printer_line("CD", second);
+    const auto fault = fault_of([&] {
+        printer.printer_line("AB", first);
+        printer.printer_line("CD", second);
         returned = true;
     });
+    ASSERT_TRUE(fault);
     EXPECT_FALSE(returned);
-    EXPECT_EQ(run.status, static_cast<int>(code));
-    EXPECT_TRUE(run.message.starts_with(error_message(code))) << run.message;
-    EXPECT_EQ(run.message, report_for(code, index < 4 ? first : second));
-    EXPECT_EQ(run.port.bytes, label.substr(0, index));
-    EXPECT_EQ(run.port.writes, index + 1);
-    EXPECT_EQ(run.port.opens, 1);
-    EXPECT_EQ(run.port.closes, 1);
+    EXPECT_EQ(fault->condition, (PrinterCondition{code, RecordingPrinterPort::default_reason}));
+    EXPECT_TRUE(same_place(fault->where, index < 4 ? first : second));
+    EXPECT_EQ(port.bytes, label.substr(0, index));
+    EXPECT_EQ(port.writes, index + 1);
+    EXPECT_EQ(port.opens, 1);
+    printer.close();
+    EXPECT_EQ(port.closes, 1) << "the device stays open until the program ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Channel, PrinterFailure,
@@ -184,46 +194,34 @@ INSTANTIATE_TEST_SUITE_P(Channel, PrinterFailure,
                                            FailureCase{5, ErrorCode::DeviceIoError},
                                            FailureCase{7, ErrorCode::PermissionDenied}));
 
-TEST(PrinterChannel, FailureToOpenEndsTheProgramBeforeAnyByte) {
-    ProgramRun run;
-    run.terminal.type("x");
-    run.port.fail_open(ErrorCode::DeviceUnavailable);
+TEST(PrinterChannel, FailureToOpenThrowsBeforeAnyByte) {
+    RecordingPrinterPort port;
+    port.fail_open(ErrorCode::DeviceUnavailable, "printer /dev/lp0: No such device");
+    PrinterChannel printer(port);
     const auto where = std::source_location::current();
-    run.run([&] { run.printer.printer_spaces(14, where); });
-    EXPECT_EQ(run.status, 68);
-    EXPECT_EQ(run.message, report_for(ErrorCode::DeviceUnavailable, where));
-    EXPECT_EQ(run.port.writes, 0u);
-    EXPECT_FALSE(run.printer.is_open());
-    EXPECT_EQ(run.port.closes, 0);
+    const auto fault = fault_of([&] { printer.printer_spaces(14, where); });
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->condition,
+              (PrinterCondition{ErrorCode::DeviceUnavailable, "printer /dev/lp0: No such device"}));
+    EXPECT_TRUE(same_place(fault->where, where));
+    EXPECT_EQ(port.writes, 0u);
+    EXPECT_FALSE(printer.is_open());
+    printer.close();
+    EXPECT_EQ(port.closes, 0);
 }
 
-// A spooler that refuses its submission.
-class RefusingSpooler final : public PrinterPort {
-  public:
-    std::optional<ErrorCode> open() override { return std::nullopt; }
-    std::optional<ErrorCode> write_byte(std::uint8_t) override { return std::nullopt; }
-    std::optional<ErrorCode> flush() override { return ErrorCode::DeviceIoError; }
-    void close() override {}
-};
-
-TEST(PrinterChannel, RefusedSubmissionIsReportedAtTheJobsLastCall) {
-    testing::ScriptedTerminal terminal;
-    terminal.type("x");
-    TextConsole console(terminal);
-    RefusingSpooler spooler;
-    PrinterChannel printer(spooler, console);
+TEST(PrinterChannel, RefusedSubmissionIsThrownAtTheJobsLastCall) {
+    RecordingPrinterPort port;
+    port.fail_flush(ErrorCode::DeviceIoError, "CUPS queue \"labels\": Bad request");
+    PrinterChannel printer(port);
     const auto where = std::source_location::current();
-    std::string message;
-    int status = -1;
-    try {
-        printer.printer_line("label", where);
-        printer.flush();
-    } catch (const ProgramEnd& end) {
-        status = end.status;
-        message = end.message;
-    }
-    EXPECT_EQ(status, 57);
-    EXPECT_EQ(message, report_for(ErrorCode::DeviceIoError, where));
+    printer.printer_line("label");
+    printer.printer_spaces(3, where);
+    const auto fault = fault_of([&] { printer.flush(); });
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->condition,
+              (PrinterCondition{ErrorCode::DeviceIoError, "CUPS queue \"labels\": Bad request"}));
+    EXPECT_TRUE(same_place(fault->where, where));
 }
 
 } // namespace

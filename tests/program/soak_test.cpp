@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/program_flow.h"
 #include "support/program_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -228,7 +229,8 @@ TEST(Soak, ThousandJobsInOneRunPrintExactlyAndKeepTheHeapFlat) {
     } first, last;
 
     run.terminal.type(" "); // the title screen's key
-    run.console.set_before_wait([&] {
+    // Types each job once the last one has printed, in place of the program's own hook.
+    const auto feed_jobs = [&] {
         run.printer.flush();
         if (!run.terminal.script_used_up()) return;
         if (job_printing) {
@@ -255,9 +257,13 @@ TEST(Soak, ThousandJobsInOneRunPrintExactlyAndKeepTheHeapFlat) {
         if (job_number == job_count) return; // the farewell screen's pause
         type_job(run.terminal, soak_job(++job_number));
         job_printing = true;
-    });
+    };
 
-    EXPECT_EQ(run.run_program(), 0);
+    const int status = run.run([&] {
+        run.console.set_before_wait(feed_jobs);
+        run_program(run.console, run.printer);
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(job_number, job_count);
     EXPECT_TRUE(wrong_streams.empty()) << wrong_streams.size() << " jobs printed wrongly";
     EXPECT_EQ(run.port.opens, 1);

@@ -1,6 +1,7 @@
 // Runs the whole program in the process: scripted keys in, screens and printer bytes out.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/program_end.h"
@@ -12,31 +13,22 @@
 namespace zorix::testing {
 
 struct ProgramRun {
+    // The program prints to `printer_port`, by default the recording port.
+    explicit ProgramRun(PrinterPort* printer_port = nullptr)
+        : printer(printer_port ? *printer_port : port) {}
+
     ScriptedTerminal terminal;
     RecordingPrinterPort port;
     TextConsole console{terminal};
-    PrinterChannel printer{port, console};
+    PrinterChannel printer;
 
     // The exit status and the message for standard error, as main would see them.
     int status = -1;
     std::string message;
 
-    ProgramRun() {
-        console.set_before_wait([this] { printer.flush(); });
-    }
-
-    // Runs `body` (by default the whole program) to its end.
-    template <typename Body> int run(Body body) {
-        try {
-            body();
-            console.end_program();
-        } catch (const ProgramEnd& end) {
-            status = end.status;
-            message = end.message;
-        }
-        printer.close();
-        return status;
-    }
+    // Runs `body` to its end as main runs the program: printer faults reported, the
+    // normal end after it, the printer released last.
+    int run(const std::function<void()>& body);
     int run_program();
 };
 

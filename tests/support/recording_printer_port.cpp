@@ -2,21 +2,21 @@
 
 namespace zorix::testing {
 
-std::optional<ErrorCode> RecordingPrinterPort::open() {
+std::optional<PrinterCondition> RecordingPrinterPort::open() {
     ++opens;
     return open_failure_;
 }
 
-std::optional<ErrorCode> RecordingPrinterPort::write_byte(std::uint8_t byte) {
+std::optional<PrinterCondition> RecordingPrinterPort::write_byte(std::uint8_t byte) {
     const std::size_t index = writes++;
-    if (failure_ && index >= failure_->index) return failure_->code;
+    if (failure_ && index >= failure_->index) return failure_->condition;
     bytes.push_back(static_cast<char>(byte));
     return std::nullopt;
 }
 
-std::optional<ErrorCode> RecordingPrinterPort::flush() {
+std::optional<PrinterCondition> RecordingPrinterPort::flush() {
     ++flushes;
-    return std::nullopt;
+    return flush_failure_;
 }
 
 } // namespace zorix::testing
