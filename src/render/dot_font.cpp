@@ -112,10 +112,9 @@ class Rasteriser {
                 int sum = 0;
                 for (int y = 0; y < oversampling; ++y)
                     for (int x = 0; x < oversampling; ++x)
-                        sum += pixels[(row * oversampling + y) * stride + column * oversampling + x];
-                // A pin needs a column's rest before it strikes again, as on the printer.
-                const bool rested = column == 0 || !matrix.has(row, column - 1);
-                if (rested && sum >= coverage_threshold * 255 * oversampling * oversampling)
+                        sum +=
+                            pixels[(row * oversampling + y) * stride + column * oversampling + x];
+                if (sum >= coverage_threshold * 255 * oversampling * oversampling)
                     matrix.rows[row] |= std::uint16_t(1u << column);
             }
         return matrix;
@@ -188,6 +187,21 @@ class Rasteriser {
 };
 
 } // namespace
+
+std::uint32_t struck_row(std::uint16_t row, bool wide) {
+    std::uint32_t wanted = row;
+    if (wide) {
+        wanted = 0;
+        for (int column = 0; column < dot_columns; ++column)
+            if ((row >> column) & 1) wanted |= 3u << (2 * column);
+    }
+    std::uint32_t struck = 0;
+    for (int column = 0; column < 2 * dot_columns; ++column) {
+        const bool rested = column == 0 || !((struck >> (column - 1)) & 1);
+        if (((wanted >> column) & 1) && rested) struck |= 1u << column;
+    }
+    return struck;
+}
 
 DotFont::~DotFont() = default;
 
