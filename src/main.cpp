@@ -7,13 +7,31 @@
 #include "console/text_console.h"
 #include "flow/program_flow.h"
 #include "flow/run_with_printer.h"
+#include "paper/stock.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_ports.h"
 #include "platform/signals.h"
 #include "printer/printer_channel.h"
 
+namespace {
+
+// The stock the rendering printers draw on; any other value is refused before the terminal
+// is touched, so that no label is typed for nothing.
+bool stock_setting_is_valid() {
+    const char* stock = std::getenv("ZORIX_STOCK");
+    if (!stock || zorix::paper::parse_stock(stock)) return true;
+    std::fprintf(stderr,
+                 "zorix: ZORIX_STOCK=%s is not a stock: give plain, or the labels' size in inches "
+                 "as WIDTHxHEIGHT or WIDTHxHEIGHT@PITCH (for example 3.5x15/16, 4x1-7/16)\n",
+                 stock);
+    return false;
+}
+
+} // namespace
+
 int main() {
     using namespace zorix;
+    if (!stock_setting_is_valid()) return exit_status::startup_failure;
     signals::install();
     auto terminal = PosixTerminal::start();
     if (!terminal) {

@@ -4,20 +4,32 @@
 
 #include "platform/cups_printer_port.h"
 #include "platform/device_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/render_printer_port.h"
 
 namespace zorix {
 
 namespace {
 
 constexpr std::string_view cups_prefix = "cups:";
+constexpr std::string_view file_prefix = "file:";
 
-#ifndef ZORIX_HAVE_CUPS
-// A CUPS queue named in a build without CUPS: there is no such printer.
+// The rendered printers: the setting's prefix and what zorix-render makes.
+struct RenderedPrinter {
+    std::string_view prefix;
+    RenderTarget target;
+};
+constexpr RenderedPrinter rendered_printers[] = {
+    {"pdf:", RenderTarget::Pdf},
+    {"png:", RenderTarget::Png},
+    {"cups+pdf:", RenderTarget::CupsPdf},
+};
+
+// A printer this build cannot drive: there is no such printer.
 class UnavailablePrinterPort final : public PrinterPort {
   public:
-    explicit UnavailablePrinterPort(std::string_view queue)
-        : condition_{ErrorCode::DeviceUnavailable,
-                     "CUPS queue \"" + std::string(queue) + "\": ZORIX was built without CUPS"} {}
+    explicit UnavailablePrinterPort(std::string reason)
+        : condition_{ErrorCode::DeviceUnavailable, std::move(reason)} {}
     std::optional<PrinterCondition> open() override { return condition_; }
     std::optional<PrinterCondition> write_byte(std::uint8_t) override { return condition_; }
     void close() override {}
@@ -25,7 +37,17 @@ class UnavailablePrinterPort final : public PrinterPort {
   private:
     PrinterCondition condition_;
 };
+
+std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
+                                                const RenderedPrinter& printer) {
+#ifdef ZORIX_HAVE_RENDER
+    const std::string rest(setting.substr(printer.prefix.size()));
+    return std::make_unique<RenderPrinterPort>(std::string(setting), printer.target, rest);
+#else
+    return std::make_unique<UnavailablePrinterPort>(
+        "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
 #endif
+}
 
 } // namespace
 
@@ -34,9 +56,15 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting) {
 #ifdef ZORIX_HAVE_CUPS
         return make_cups_printer_port(std::string(setting.substr(cups_prefix.size())));
 #else
-        return std::make_unique<UnavailablePrinterPort>(setting.substr(cups_prefix.size()));
+        return std::make_unique<UnavailablePrinterPort>(
+            "CUPS queue \"" + std::string(setting.substr(cups_prefix.size())) +
+            "\": ZORIX was built without CUPS");
 #endif
     }
+    if (setting.starts_with(file_prefix))
+        return std::make_unique<FilePrinterPort>(std::string(setting.substr(file_prefix.size())));
+    for (const RenderedPrinter& printer : rendered_printers)
+        if (setting.starts_with(printer.prefix)) return make_rendered_port(setting, printer);
     if (setting.empty()) setting = default_printer_device;
     return std::make_unique<DevicePrinterPort>(std::string(setting));
 }
