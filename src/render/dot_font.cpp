@@ -107,16 +107,25 @@ class Rasteriser {
         cairo_surface_flush(surface_.get());
         const unsigned char* pixels = cairo_image_surface_get_data(surface_.get());
         const int stride = cairo_image_surface_get_stride(surface_.get());
+        std::array<std::array<int, dot_columns>, dot_rows> coverage{};
+        int most = 0;
         for (int row = 0; row < dot_rows; ++row)
             for (int column = 0; column < dot_columns; ++column) {
-                int sum = 0;
+                int& sum = coverage[row][column];
                 for (int y = 0; y < oversampling; ++y)
                     for (int x = 0; x < oversampling; ++x)
                         sum +=
                             pixels[(row * oversampling + y) * stride + column * oversampling + x];
-                if (sum >= coverage_threshold * 255 * oversampling * oversampling)
-                    matrix.rows[row] |= std::uint16_t(1u << column);
+                most = std::max(most, sum);
             }
+        // A glyph too thin for any whole place (the underscore, squeezed onto the bottom
+        // pin) still prints where it covers most.
+        const int threshold =
+            std::min(int(coverage_threshold * 255 * oversampling * oversampling), most * 4 / 5);
+        for (int row = 0; row < dot_rows; ++row)
+            for (int column = 0; column < dot_columns; ++column)
+                if (coverage[row][column] >= threshold && most > 0)
+                    matrix.rows[row] |= std::uint16_t(1u << column);
         return matrix;
     }
 

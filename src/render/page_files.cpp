@@ -71,13 +71,13 @@ std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> page
                    std::size_t first, std::size_t end) {
     std::string bytes;
     const Surface surface{cairo_pdf_surface_create_for_stream(append, &bytes, painter.width(),
-                                                              PagePainter::height(pages[first]))};
+                                                              PagePainter::height(pages, first))};
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "ZORIX labels");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zorix-render");
     cairo_t* cr = cairo_create(surface.get());
     for (std::size_t index = first; index < end; ++index) {
         cairo_pdf_surface_set_size(surface.get(), painter.width(),
-                                   PagePainter::height(pages[index]));
+                                   PagePainter::height(pages, index));
         painter.paint(cr, pages, index);
         cairo_show_page(cr);
     }
@@ -91,7 +91,7 @@ cairo_surface_t* raster_of(const PagePainter& painter, std::span<const paper::Pa
                            std::size_t index, double dpi) {
     const double scale = dpi / points_per_inch;
     const int width = int(std::lround(painter.width() * scale));
-    const int height = int(std::lround(PagePainter::height(pages[index]) * scale));
+    const int height = int(std::lround(PagePainter::height(pages, index) * scale));
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, scale, scale);

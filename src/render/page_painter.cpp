@@ -61,7 +61,7 @@ bool shows(double pin, double height) {
 double stock_offset_of(std::span<const paper::Page> pages, std::size_t index) {
     double offset = 0;
     for (std::size_t i = 0; i < index; ++i)
-        offset += PagePainter::height(pages[i]);
+        offset += PagePainter::height(pages, i);
     return offset;
 }
 
@@ -70,8 +70,12 @@ double stock_offset_of(std::span<const paper::Page> pages, std::size_t index) {
 PagePainter::PagePainter(const DotFont& font, const paper::Stock& stock)
     : layout_(stock), glyphs_(font) {}
 
+double PagePainter::height(std::span<const paper::Page> pages, std::size_t index) {
+    return pages[std::min(index, pages.size() - 1)].length * points_per_unit_y;
+}
+
 void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index) const {
-    const double height = PagePainter::height(pages[index]);
+    const double height = PagePainter::height(pages, index);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width(), height);
     cairo_clip(cr);
@@ -84,20 +88,21 @@ void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::si
     cairo_font_options_destroy(options);
     set_colour(cr, ink_colour);
     if (index > 0) paint_characters(cr, pages[index - 1], top_of(pages, index, true), height);
-    paint_characters(cr, pages[index], top_of(pages, index, false), height);
+    if (index < pages.size())
+        paint_characters(cr, pages[index], top_of(pages, index, false), height);
     cairo_restore(cr);
 }
 
 double PagePainter::top_of(std::span<const paper::Page> pages, std::size_t index,
                            bool before) const {
-    return layout_.top_of_form - (before ? PagePainter::height(pages[index - 1]) : 0);
+    return layout_.top_of_form - (before ? PagePainter::height(pages, index - 1) : 0);
 }
 
 bool PagePainter::shows_marks(std::span<const paper::Page> pages, std::size_t index) const {
-    if (!pages[index].characters.empty()) return true;
+    if (index < pages.size() && !pages[index].characters.empty()) return true;
     if (index == 0) return false;
     const double top = top_of(pages, index, true);
-    const double height = PagePainter::height(pages[index]);
+    const double height = PagePainter::height(pages, index);
     for (const paper::PrintedCharacter& character : pages[index - 1].characters)
         if (shows(top + character.y * points_per_unit_y, height)) return true;
     return false;

@@ -19,9 +19,11 @@ class PagePainter {
     PagePainter(const DotFont& font, const paper::Stock& stock);
 
     const StockLayout& layout() const { return layout_; }
-    // The size of a page in points: the stock's width by the form's length.
+    // The size of a page in points: the stock's width by the form's length. Page `index`
+    // may be the one after the last, as long as the last, onto which the end of the last
+    // form runs.
     double width() const { return layout_.width; }
-    static double height(const paper::Page& page) { return page.length * points_per_unit_y; }
+    static double height(std::span<const paper::Page> pages, std::size_t index);
 
     // Draws page `index` of `pages` in points from its top left corner. Where the top of form
     // lies below the perforation, the end of the form before it runs onto this page.

@@ -18,7 +18,8 @@ std::string png_page_path(const std::string& path, std::size_t number) {
 
 std::size_t Renderer::marked_end(std::size_t first) const {
     std::size_t end = first;
-    for (std::size_t index = first; index < pages().size(); ++index)
+    // The page after the last one shows the end of the last form, if it runs on.
+    for (std::size_t index = first; index <= pages().size(); ++index)
         if (painter_.shows_marks(pages(), index)) end = index + 1;
     return end;
 }
@@ -45,8 +46,12 @@ FileResult Renderer::write_pngs(const std::string& path) {
             return result;
     }
     for (std::size_t index = 0; index < end; ++index)
-        written_[index] = pages()[index].characters.size();
+        written_[index] = characters_on(index);
     return {};
+}
+
+std::size_t Renderer::characters_on(std::size_t index) const {
+    return index < pages().size() ? pages()[index].characters.size() : 0;
 }
 
 std::string Renderer::job_pdf() {

@@ -32,8 +32,10 @@ class Renderer {
     std::string job_pdf();
 
   private:
-    // One past the last page that shows a mark, from page `first`.
+    // One past the last page that shows a mark, from page `first`; it may be the page
+    // after the last, onto which the last form runs.
     std::size_t marked_end(std::size_t first) const;
+    std::size_t characters_on(std::size_t index) const;
 
     paper::DotMatrixPrinter printer_;
     PagePainter painter_;
