@@ -5,7 +5,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zorix::render {
 
@@ -26,42 +28,78 @@ void append_png(png_structp png, png_bytep data, png_size_t length) {
         ->append(reinterpret_cast<const char*>(data), length);
 }
 
-// The page's pixels as a PNG. The stock's large even areas are what the image is mostly
-// made of: the fastest deflate level and run-length matching keep it small all the same.
-std::string encode_png(cairo_surface_t* image, double dpi) {
-    cairo_surface_flush(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    unsigned char* pixels = cairo_image_surface_get_data(image);
+// Whether every pixel is a grey: then one byte a pixel says all (plain stock, black ink).
+bool all_grey(const unsigned char* pixels, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(pixels + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = row[x];
+            const std::uint32_t blue = pixel & 0xFF;
+            if (((pixel >> 8) & 0xFF) != blue || ((pixel >> 16) & 0xFF) != blue) return false;
+        }
+    }
+    return true;
+}
 
-    std::string bytes;
+struct Pixels {
+    unsigned char* data;
+    int width, height, stride;
+    bool grey;
+};
+
+// libpng's errors come back through longjmp: nothing here may need a destructor.
+bool write_png(const Pixels& pixels, double dpi, std::string* bytes, unsigned char* grey_row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return {};
+        return false;
     }
-    png_set_write_fn(png, &bytes, append_png, nullptr);
+    png_set_write_fn(png, bytes, append_png, nullptr);
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, 3); // Z_RLE
-    png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(pixels.width), png_uint_32(pixels.height), 8,
+                 pixels.grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto per_metre = png_uint_32(std::lround(dpi / 0.0254));
     png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     // cairo keeps a pixel as one native-endian word of an unused byte, red, green and blue.
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-        png_set_bgr(png);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    if (!pixels.grey) {
+        if constexpr (std::endian::native == std::endian::little) {
+            png_set_filler(png, 0, PNG_FILLER_AFTER);
+            png_set_bgr(png);
+        } else {
+            png_set_filler(png, 0, PNG_FILLER_BEFORE);
+        }
     }
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, pixels + std::ptrdiff_t(y) * stride);
+    for (int y = 0; y < pixels.height; ++y) {
+        unsigned char* row = pixels.data + std::ptrdiff_t(y) * pixels.stride;
+        if (pixels.grey) {
+            const auto* words = reinterpret_cast<const std::uint32_t*>(row);
+            for (int x = 0; x < pixels.width; ++x)
+                grey_row[x] = static_cast<unsigned char>(words[x] & 0xFF);
+            row = grey_row;
+        }
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The page's pixels as a PNG: the fastest deflate level, without filters, which the page's
+// large even areas compress well enough.
+std::string encode_png(cairo_surface_t* image, double dpi) {
+    cairo_surface_flush(image);
+    Pixels pixels{cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+                  cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image),
+                  false};
+    pixels.grey = all_grey(pixels.data, pixels.width, pixels.height, pixels.stride);
+    std::string bytes;
+    std::vector<unsigned char> grey_row(std::size_t(pixels.width));
+    if (!write_png(pixels, dpi, &bytes, grey_row.data())) return {};
     return bytes;
 }
 

@@ -23,7 +23,7 @@ constexpr Colour perforation_colour{0.60, 0.60, 0.60};
 // Through a hole shows whatever lies under the stock.
 constexpr Colour hole_colour{0.45, 0.45, 0.45};
 // A black fabric ribbon.
-constexpr Colour ink_colour{0.10, 0.10, 0.13};
+constexpr Colour ink_colour{0.10, 0.10, 0.10};
 
 constexpr double hole_diameter = 5.0 / 32 * inch;
 constexpr double hole_spacing = inch / 2;
