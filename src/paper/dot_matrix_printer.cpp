@@ -18,7 +18,9 @@ constexpr int seven_pins_y = 7 * pin_spacing_y;
 // ESC A takes at most 85/72 inch; ESC $ counts in 1/60 inch.
 constexpr int widest_pin_spacing = 85;
 constexpr int position_unit_x = units_per_inch_x / 60;
-constexpr int characters_per_user_set = 12; // an attribute byte and 11 dot columns
+constexpr int bytes_per_user_character = 12; // an attribute byte and 11 dot columns
+constexpr int most_form_lines = 127;
+constexpr std::uint8_t no_break_space = 255; // the blank at the end of code page 437
 constexpr int upper_controls_first = 128;
 constexpr int upper_controls_end = 160;
 
@@ -145,7 +147,7 @@ void DotMatrixPrinter::print_character(std::uint8_t byte) {
     }
     if (x_ + character_width(settings_) > settings_.right_margin) line_feed(settings_.line_spacing);
     const int width = character_width(settings_);
-    const bool blank = code == control::blank || code == 255;
+    const bool blank = code == control::blank || code == no_break_space;
     if (!blank || settings_.underline)
         page().characters.push_back({code, x_, y_, width, settings_.bold, settings_.double_strike,
                                      italic, settings_.underline});
@@ -219,9 +221,9 @@ void DotMatrixPrinter::run_command() {
         break;
     case 'C': {
         // n lines (1 to 127) of the line spacing, or 0 and the length in inches.
-        const int length = n == 0     ? parameters_[1] * units_per_inch_y
-                           : n <= 127 ? n * settings_.line_spacing
-                                      : 0;
+        const int length = n == 0                 ? parameters_[1] * units_per_inch_y
+                           : n <= most_form_lines ? n * settings_.line_spacing
+                                                  : 0;
         if (length > 0 && length <= longest_form_y) set_form_length(length);
         break;
     }
@@ -293,7 +295,7 @@ std::size_t DotMatrixPrinter::data_length() const {
         return word(1) * 2;
     case EscapeTail::UserCharacters:
         return parameters_[2] >= parameters_[1]
-                   ? std::size_t{parameters_[2] - parameters_[1] + 1u} * characters_per_user_set
+                   ? std::size_t{parameters_[2] - parameters_[1] + 1u} * bytes_per_user_character
                    : 0;
     case EscapeTail::CountedData:
         return word(1);
@@ -327,8 +329,7 @@ void DotMatrixPrinter::line_feed(int distance) {
 }
 
 void DotMatrixPrinter::form_feed() {
-    const int length = page().length;
-    pages_.push_back(Page{length, {}});
+    start_page();
     y_ = 0;
     line_first_ = 0;
     carriage_return();
@@ -339,12 +340,18 @@ void DotMatrixPrinter::feed(int distance) {
         y_ += distance;
         while (y_ >= page().length) {
             y_ -= page().length;
-            const int length = page().length;
-            pages_.push_back(Page{length, {}});
+            start_page();
         }
         line_first_ = page().characters.size();
     }
     start_line_buffer();
+}
+
+void DotMatrixPrinter::start_page() {
+    // The pages of one run hold about as much as each other: room for as many as the last.
+    Page next{page().length, {}};
+    next.characters.reserve(page().characters.size());
+    pages_.push_back(std::move(next));
 }
 
 void DotMatrixPrinter::set_form_length(int length) {

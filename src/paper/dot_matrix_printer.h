@@ -19,14 +19,16 @@
 //   next character; a stop at or past the right margin is ignored. BS steps back one
 //   character width, never past the left margin.
 // - Margins are counted in columns of the pitch, double width aside, and keep their place
-//   when the pitch changes; a setting that leaves less than two 10 cpi columns between the
-//   margins is ignored, so the widest character always fits.
+//   when the pitch changes; a right margin past the line's end, or margins less than two
+//   10 cpi columns apart, are ignored, so the widest character always fits.
 // - Bit images, user-defined characters and the commands not interpreted are consumed with
 //   their parameters and data; an image takes no room on the line.
 // - The PC graphics table prints 128-255 as code page 437. In the italic table (ESC t 0),
 //   160-255 print as italic 32-127 and 128-159 act as the control codes 0-31, or with
 //   ESC 6 print as italic code page 437 128-159.
 // - DC3 deselects the printer: every byte but DC1 is ignored until DC1.
+// - Beside the commands these notes name, ESC ! (all modes at once), ESC 1 (7/72 inch
+//   spacing) and ESC $ (a place on the line, in 1/60 inch from the left margin) act.
 #pragma once
 
 #include <array>
@@ -71,6 +73,8 @@ class DotMatrixPrinter {
     void line_feed(int distance);
     void form_feed();
     void feed(int distance);
+    // A page of the current form length after the one under the head.
+    void start_page();
     void set_form_length(int length);
     void reset();
     // The text from here on is the line buffer that CAN takes back.

@@ -34,7 +34,7 @@ struct Cells {
     int y;
     int x;
     int pitch;
-    std::string_view text;
+    std::string text;
 };
 
 // The marks the rows leave, in the order they are listed, none of them in a second style.
