@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "console/program_end.h"
 #include "platform/cups_printer_port.h"
+#include "platform/cups_queue.h"
 #include "private_cups_server.h"
 #include "support/printer_test_stream.h"
 #include "support/program_run.h"
@@ -19,6 +21,7 @@
 namespace zorix::testing {
 namespace {
 
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -147,6 +150,60 @@ TEST_F(CupsPrinting, CloseThatCannotSubmitSaysSoOnStandardError) {
     EXPECT_THAT(server.jobs(), IsEmpty());
 }
 
+TEST_F(CupsPrinting, QueueSubmitsEachDocumentInItsFormat) {
+    CupsQueue queue("labels");
+    ASSERT_EQ(queue.open(), std::nullopt);
+    const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    EXPECT_EQ(queue.submit("raw\r\n", cups_raw_format), std::nullopt);
+    EXPECT_EQ(queue.submit(pdf, "application/pdf"), std::nullopt);
+    EXPECT_THAT(server.jobs(), ElementsAre("raw\r\n", pdf));
+    EXPECT_THAT(server.job_formats(), ElementsAre(cups_raw_format, "application/pdf"));
+}
+
+// The port's first job, printed: the queue and the server were there.
+void print_first_job(PrinterPort& port) {
+    ASSERT_EQ(port.open(), std::nullopt);
+    port.write_byte('1');
+    ASSERT_EQ(port.flush(), std::nullopt);
+    port.write_byte('2');
+}
+
+TEST_F(CupsPrinting, QueueDeletedAfterTheFirstJobIsUnavailable) {
+    auto port = make_cups_printer_port("labels");
+    print_first_job(*port);
+    ASSERT_TRUE(server.delete_queue("labels"));
+    EXPECT_EQ(port->flush(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "CUPS queue \"labels\": The printer or class does not exist."}));
+}
+
+TEST_F(CupsPrinting, ServerGoneAfterTheFirstJobIsUnavailable) {
+    auto port = make_cups_printer_port("labels");
+    print_first_job(*port);
+    server.shut_down();
+    const auto condition = port->flush();
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(condition->code, ErrorCode::DeviceUnavailable);
+    // libcups' words for a server it could not reach again.
+    EXPECT_EQ(condition->reason, "CUPS queue \"labels\": server " + server.socket().string() +
+                                     ": Service Unavailable");
+}
+
+TEST_F(CupsPrinting, StoppedServerIsDeviceTimeoutAtTheAnswerLimit) {
+    auto port = make_cups_printer_port("labels", 2s);
+    print_first_job(*port);
+    server.stop();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->flush(),
+              (PrinterCondition{ErrorCode::DeviceTimeout, "CUPS queue \"labels\": server " +
+                                                              server.socket().string() +
+                                                              ": no answer for 2 seconds"}));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 2s);
+    EXPECT_LT(waited, 10s);
+    server.resume();
+}
+
 TEST(CupsPrintingWithoutServer, UnreachableServerIsDeviceUnavailableAtOpen) {
     const char* nowhere = "/tmp/zorix-no-cups-server-here.sock";
     ::setenv("CUPS_SERVER", nowhere, 1);
@@ -154,7 +211,26 @@ TEST(CupsPrintingWithoutServer, UnreachableServerIsDeviceUnavailableAtOpen) {
     const auto condition = make_cups_printer_port("labels")->open();
     ASSERT_TRUE(condition);
     EXPECT_EQ(condition->code, ErrorCode::DeviceUnavailable);
-    EXPECT_THAT(condition->reason, StartsWith("CUPS queue \"labels\": "));
+    // Then libcups' words, "Host is down" for a socket that is not there.
+    EXPECT_THAT(condition->reason,
+                StartsWith("CUPS queue \"labels\": server " + std::string(nowhere) + ": "));
+}
+
+struct UnloadableLibrary {
+    const char* file;
+    const char* reason;
+};
+
+TEST(CupsPrintingWithoutLibcups, QueueIsUnavailableWithWhyLibcupsCouldNotBeLoaded) {
+    for (const auto& [file, reason] :
+         {UnloadableLibrary{"libcups-zorix-missing.so.2",
+                            "libcups is not installed (libcups-zorix-missing.so.2: cannot open "
+                            "shared object file: No such file or directory)"},
+          UnloadableLibrary{"libc.so.6", "libcups is too old (libc.so.6 has no cupsCancelJob2)"}}) {
+        EXPECT_EQ(make_cups_printer_port("labels", default_cups_answer_limit, file)->open(),
+                  (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                    std::string("CUPS queue \"labels\": ") + reason}));
+    }
 }
 
 } // namespace

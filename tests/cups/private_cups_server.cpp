@@ -58,10 +58,7 @@ bool can_connect(const fs::path& socket_path) {
 } // namespace
 
 PrivateCupsServer::~PrivateCupsServer() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    shut_down();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
@@ -157,6 +154,26 @@ bool PrivateCupsServer::reject_jobs(const std::string& name) {
     return run_tool(std::string(ZORIX_CUPSREJECT) + " " + name);
 }
 
+bool PrivateCupsServer::delete_queue(const std::string& name) {
+    return run_tool(std::string(ZORIX_LPADMIN) + " -x " + name);
+}
+
+void PrivateCupsServer::shut_down() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+void PrivateCupsServer::stop() {
+    ::kill(pid_, SIGSTOP);
+}
+
+void PrivateCupsServer::resume() {
+    ::kill(pid_, SIGCONT);
+}
+
 void PrivateCupsServer::wait_idle() {
     const auto deadline = std::chrono::steady_clock::now() + idle_limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -182,6 +199,20 @@ std::vector<std::string> PrivateCupsServer::jobs() {
     for (const auto& [number, path] : files)
         data.push_back(read_file(path));
     return data;
+}
+
+std::vector<std::string> PrivateCupsServer::job_formats() {
+    cups_job_t* all = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &all, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, std::string>> formats;
+    for (int i = 0; i < count; ++i)
+        formats.emplace_back(all[i].id, all[i].format ? all[i].format : "");
+    cupsFreeJobs(count, all);
+    std::sort(formats.begin(), formats.end());
+    std::vector<std::string> ordered;
+    for (const auto& [id, format] : formats)
+        ordered.push_back(format);
+    return ordered;
 }
 
 std::string PrivateCupsServer::error_log() const {

@@ -25,10 +25,19 @@ class PrivateCupsServer {
     // A policy of "locked" lets nobody use the queue.
     bool add_queue(const std::string& name, const std::string& policy = "default");
     bool reject_jobs(const std::string& name);
+    bool delete_queue(const std::string& name);
+    // Stops the server (SIGSTOP): it takes connections but answers nothing; resume() lets
+    // it go on.
+    void stop();
+    void resume();
+    // Ends the server: its socket is gone.
+    void shut_down();
 
     // Waits until the server has no job left to do, then returns the data of every job
     // printed so far, in the order the jobs were made.
     std::vector<std::string> jobs();
+    // The document format of every job so far, in the same order.
+    std::vector<std::string> job_formats();
 
     const std::filesystem::path& socket() const { return socket_; }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/sysmacros.h>
@@ -164,6 +165,10 @@ struct OpenCase {
     const char* reason = nullptr; // none: the system's words for the error
 };
 
+void PrintTo(const OpenCase& open_case, std::ostream* out) {
+    *out << "errno " << open_case.open_errno << ", mode " << std::oct << open_case.mode << std::dec;
+}
+
 class DeviceOpenFailure : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(DeviceOpenFailure, GivesItsCodeAndReasonAndLeavesNothingOpen) {
@@ -240,6 +245,12 @@ struct WriteCase {
     const char* reason = nullptr; // none: the system's words for the error
 };
 
+void PrintTo(const WriteCase& write_case, std::ostream* out) {
+    *out << "errno " << write_case.write_errno << ", device " << major(write_case.device) << ':'
+         << minor(write_case.device) << ", status "
+         << (write_case.status ? std::to_string(*write_case.status) : "none");
+}
+
 class DeviceWriteFailure : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(DeviceWriteFailure, GivesItsCodeAndReasonWithoutRetrying) {
@@ -313,6 +324,11 @@ struct TimeoutCase {
     ErrorCode expected;
     const char* reason;
 };
+
+void PrintTo(const TimeoutCase& timeout_case, std::ostream* out) {
+    *out << (timeout_case.poll_says_ready ? "ready" : "busy") << ", status "
+         << (timeout_case.status ? std::to_string(*timeout_case.status) : "none");
+}
 
 class DeviceTimeout : public ::testing::TestWithParam<TimeoutCase> {};
 
@@ -467,6 +483,14 @@ TEST(MakePrinterPort, ChoosesTheDeviceFromTheSetting) {
               ErrorCode::DeviceUnavailable);
     EXPECT_EQ(make_printer_port("")->open(), DevicePrinterPort("/dev/lp0").open());
 }
+
+#ifndef ZORIX_HAVE_CUPS
+TEST(MakePrinterPort, CupsQueueInABuildWithoutCupsIsUnavailable) {
+    EXPECT_EQ(make_printer_port("cups:labels")->open(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "CUPS queue \"labels\": ZORIX was built without CUPS"}));
+}
+#endif
 
 } // namespace
 } // namespace zorix
