@@ -1,7 +1,9 @@
 #include "platform/printer_ports.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/cups_pdf_printer_port.h"
 #include "platform/cups_printer_port.h"
 #include "platform/device_printer_port.h"
 #include "platform/file_printer_port.h"
@@ -42,7 +44,17 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
                                                 const RenderedPrinter& printer) {
 #ifdef ZORIX_HAVE_RENDER
     const std::string rest(setting.substr(printer.prefix.size()));
-    return std::make_unique<RenderPrinterPort>(std::string(setting), printer.target, rest);
+    if (printer.target != RenderTarget::CupsPdf)
+        return std::make_unique<RenderPrinterPort>(std::string(setting), printer.target, rest);
+#ifdef ZORIX_HAVE_CUPS
+    // ZORIX_STOCK has been checked at start-up.
+    const char* stock = std::getenv("ZORIX_STOCK");
+    return make_cups_pdf_printer_port(
+        rest, paper::parse_stock(stock ? stock : "").value_or(paper::Stock{}));
+#else
+    return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + rest +
+                                                    "\": ZORIX was built without CUPS");
+#endif
 #else
     return std::make_unique<UnavailablePrinterPort>(
         "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
