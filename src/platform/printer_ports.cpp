@@ -41,11 +41,14 @@ class UnavailablePrinterPort final : public PrinterPort {
 };
 
 std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
-                                                const RenderedPrinter& printer) {
-#ifdef ZORIX_HAVE_RENDER
-    const std::string rest(setting.substr(printer.prefix.size()));
-    if (printer.target != RenderTarget::CupsPdf)
-        return std::make_unique<RenderPrinterPort>(std::string(setting), printer.target, rest);
+                                                [[maybe_unused]] RenderTarget target,
+                                                [[maybe_unused]] std::string rest) {
+#ifndef ZORIX_HAVE_RENDER
+    return std::make_unique<UnavailablePrinterPort>(
+        "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
+#else
+    if (target != RenderTarget::CupsPdf)
+        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest);
 #ifdef ZORIX_HAVE_CUPS
     // ZORIX_STOCK has been checked at start-up.
     const char* stock = std::getenv("ZORIX_STOCK");
@@ -55,9 +58,6 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
     return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + rest +
                                                     "\": ZORIX was built without CUPS");
 #endif
-#else
-    return std::make_unique<UnavailablePrinterPort>(
-        "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
 #endif
 }
 
@@ -76,7 +76,9 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting) {
     if (setting.starts_with(file_prefix))
         return std::make_unique<FilePrinterPort>(std::string(setting.substr(file_prefix.size())));
     for (const RenderedPrinter& printer : rendered_printers)
-        if (setting.starts_with(printer.prefix)) return make_rendered_port(setting, printer);
+        if (setting.starts_with(printer.prefix))
+            return make_rendered_port(setting, printer.target,
+                                      std::string(setting.substr(printer.prefix.size())));
     if (setting.empty()) setting = default_printer_device;
     return std::make_unique<DevicePrinterPort>(std::string(setting));
 }
