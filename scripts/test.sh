@@ -3,7 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite as released.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 libclang-rt-16-dev man-db groff-base
+scripts/deps.sh libgtest-dev libgmock-dev libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 \
+  libclang-rt-16-dev man-db groff-base libcairo2-dev libfontconfig-dev fonts-dejavu-core \
+  poppler-utils
 jobs=$(nproc)
 
 if [ -x fuzz/run.sh ]; then
