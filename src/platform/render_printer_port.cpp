@@ -152,23 +152,28 @@ std::optional<PrinterCondition> RenderPrinterPort::write_byte(std::uint8_t byte)
     unsent_.push_back(static_cast<char>(byte));
     unwritten_ = true;
     if (unsent_.size() < batch_size) return std::nullopt;
-    return send(Kind::Bytes);
+    queue_bytes();
+    return hand_over(false);
 }
 
 std::optional<PrinterCondition> RenderPrinterPort::flush() {
     if (socket_ < 0) return std::nullopt;
     if (target_ == RenderTarget::CupsPdf) return unwritten_ ? submit_job() : std::nullopt;
     if (unwritten_) {
-        if (const auto failure = send(Kind::Write)) return failure;
+        queue_bytes();
+        queue(Kind::Write);
         ++writes_unanswered_;
         unwritten_ = false;
     }
+    if (const auto failure = hand_over(false)) return failure;
     return take_written(false);
 }
 
 std::optional<PrinterCondition> RenderPrinterPort::submit_job() {
     unwritten_ = false;
-    if (const auto failure = send(Kind::Job)) return failure;
+    queue_bytes();
+    queue(Kind::Job);
+    if (const auto failure = hand_over(true)) return failure;
     const auto pdf = answer(true);
     if (!pdf || pdf->kind != Kind::JobPdf) return gone();
     const Status status = decode_status(pdf->body);
@@ -202,7 +207,12 @@ void RenderPrinterPort::close() {
     if (target_ == RenderTarget::CupsPdf) {
         if (unwritten_) failure = submit_job();
     } else {
-        if (unwritten_ && !(failure = send(Kind::Write))) ++writes_unanswered_;
+        if (unwritten_) {
+            queue_bytes();
+            queue(Kind::Write);
+            ++writes_unanswered_;
+        }
+        failure = hand_over(true);
         if (!failure) failure = take_written(true);
     }
     if (failure && !failed_)
@@ -210,25 +220,36 @@ void RenderPrinterPort::close() {
     stop();
 }
 
-std::optional<PrinterCondition> RenderPrinterPort::send(Kind request) {
-    std::string message = encode(Kind::Bytes, unsent_);
+void RenderPrinterPort::queue_bytes() {
+    if (unsent_.empty()) return;
+    outgoing_ += encode(Kind::Bytes, unsent_);
     unsent_.clear();
-    if (request != Kind::Bytes) message += encode(request, {});
-    std::string_view rest = message;
+}
+
+void RenderPrinterPort::queue(Kind request) {
+    outgoing_ += encode(request, {});
+}
+
+std::optional<PrinterCondition> RenderPrinterPort::hand_over(bool wait) {
     const auto deadline = Clock::now() + answer_limit;
-    while (!rest.empty()) {
-        const ssize_t sent = ::send(socket_, rest.data(), rest.size(), MSG_NOSIGNAL);
+    while (sent_ < outgoing_.size()) {
+        const ssize_t sent =
+            ::send(socket_, outgoing_.data() + sent_, outgoing_.size() - sent_, MSG_NOSIGNAL);
         if (sent > 0) {
-            rest.remove_prefix(std::size_t(sent));
+            sent_ += std::size_t(sent);
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A busy renderer takes the rest at a later call.
+            if (!wait) return std::nullopt;
             if (wait_for(socket_, POLLOUT, deadline, closing_)) continue;
             return condition(ErrorCode::DeviceTimeout, "zorix-render takes nothing");
         }
         return gone();
     }
+    outgoing_.clear();
+    sent_ = 0;
     return std::nullopt;
 }
 

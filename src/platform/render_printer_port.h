@@ -6,9 +6,10 @@
 // open() starts the renderer, which first checks that the file can be written (a missing
 // folder, a refused one) and that it has its font. write_byte() collects. flush(), before
 // each key wait, hands over what is new: for a file, asking for it to be written, without
-// waiting for the answer; a failure comes back at a later flush or at close(). For CUPS it
-// waits for the job's PDF and submits it. close() hands over the rest and waits until the
-// file holds everything, so that whatever ends the program, nothing printed is lost.
+// waiting for the answer, nor for a busy renderer to take it all; a failure comes back at
+// a later flush or at close(). For CUPS it waits for the job's PDF and submits it. close() hands
+// over the rest and waits until the file holds everything, so that whatever ends the program,
+// nothing printed is lost.
 #pragma once
 
 #include <sys/types.h>
@@ -51,8 +52,11 @@ class RenderPrinterPort final : public PrinterPort {
 
   private:
     std::optional<PrinterCondition> start();
-    // Sends the collected bytes and then `request`, when it is not Bytes.
-    std::optional<PrinterCondition> send(render_protocol::Kind request);
+    // The collected bytes, and a request, go into the queue for the renderer.
+    void queue_bytes();
+    void queue(render_protocol::Kind request);
+    // Hands the renderer what it takes now from the queue; with `wait`, all of it.
+    std::optional<PrinterCondition> hand_over(bool wait);
     // The next answer; nothing when the renderer is gone or `wait` is false and none has
     // come yet.
     std::optional<render_protocol::Message> answer(bool wait);
@@ -72,7 +76,9 @@ class RenderPrinterPort final : public PrinterPort {
     int socket_ = -1;
     pid_t renderer_ = -1;
     render_protocol::MessageReader reader_;
-    std::string unsent_;
+    std::string unsent_;   // printer bytes not yet in a message
+    std::string outgoing_; // messages the renderer has not taken yet, from `sent_` on
+    std::size_t sent_ = 0;
     bool unwritten_ = false; // bytes handed over since the last write or job
     int writes_unanswered_ = 0;
     bool ended_ = false;   // the renderer has closed its end
