@@ -12,24 +12,14 @@
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
 #include "private_cups_server.h"
+#include "support/command_output.h"
 
 namespace zorix::e2e {
 namespace {
 
+using testing::output_of;
 using testing::PrivateCupsServer;
 namespace fs = std::filesystem;
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class CupsPdfEndToEnd : public ::testing::Test {
   protected:

@@ -16,36 +16,19 @@
 
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/command_output.h"
 #include "support/printer_test_stream.h"
 
 namespace zorix::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::output_of;
 using testing::printer_test_stream;
+using testing::read_file;
 
 const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
                                               "",           "",           "", "END"};
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// What a command writes on its standard output.
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // The printed lines of a PDF's text layer, in the order they were printed.
 std::vector<std::string> text_lines(const fs::path& pdf) {

@@ -11,6 +11,7 @@
 #include "paper/dot_matrix_printer.h"
 #include "paper/stock.h"
 #include "render/dot_font.h"
+#include "support/command_output.h"
 
 namespace zorix::render {
 
@@ -42,8 +43,7 @@ class TemporaryFolder {
     std::string folder_;
 };
 
-std::string read_file(const std::string& path);
-// What a command writes on its standard output.
-std::string output_of(const std::string& command);
+using testing::output_of;
+using testing::read_file;
 
 } // namespace zorix::render
