@@ -10,7 +10,9 @@ namespace zorix {
 
 inline constexpr std::string_view default_printer_device = "/dev/lp0";
 
-// A device path, or "cups:QUEUE" for a CUPS queue; empty means the default device.
+// A device path, "cups:QUEUE" for a CUPS queue, "file:PATH" for a capture, or a printer
+// that zorix-render draws: "pdf:PATH", "png:PATH", "cups+pdf:QUEUE". Empty means the
+// default device.
 std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting);
 
 } // namespace zorix
