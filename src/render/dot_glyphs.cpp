@@ -1,6 +1,5 @@
 #include "render/dot_glyphs.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace zorix::render {

@@ -1,5 +1,6 @@
 #include "render/page_painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
