@@ -14,9 +14,17 @@ function(zorix_gzip source name out)
   set(${out} ${compressed} PARENT_SCOPE)
 endfunction()
 
-zorix_gzip(${CMAKE_SOURCE_DIR}/docs/zorix.1 zorix.1 manual_gz)
+set(manuals zorix)
+if(TARGET zorix-render)
+  list(APPEND manuals zorix-render)
+endif()
+set(manuals_gz)
+foreach(manual IN LISTS manuals)
+  zorix_gzip(${CMAKE_SOURCE_DIR}/docs/${manual}.1 ${manual}.1 manual_gz)
+  list(APPEND manuals_gz ${manual_gz})
+endforeach()
 zorix_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog changelog changelog_gz)
-add_custom_target(zorix_documents ALL DEPENDS ${manual_gz} ${changelog_gz})
+add_custom_target(zorix_documents ALL DEPENDS ${manuals_gz} ${changelog_gz})
 
 # The licence's text as the copyright file's indented paragraph: blank lines become " .".
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence)
@@ -26,7 +34,7 @@ string(REPLACE "\n" "\n " licence " ${licence}")
 set(LICENSE_TEXT "${licence}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 
-install(FILES ${manual_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${manuals_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

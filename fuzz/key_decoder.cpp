@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 #include "platform/key_decoder.h"
 
 namespace {

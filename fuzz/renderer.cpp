@@ -22,7 +22,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <vterm.h>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 #include "platform/renderer.h"
 #include "platform/terminal_size.h"
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what ZORIX needs to build and test, where it is missing.
+# Installs what ZORIX needs to build, and the packages named as arguments (what the tests
+# or the renderer need), where they are missing.
 # As root it uses apt-get; otherwise it names the missing packages.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev "$@")
+packages=(cmake g++ make pkg-config "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -3,7 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite as released.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 libclang-rt-16-dev man-db groff-base dpkg-dev lintian
+scripts/deps.sh libgtest-dev libgmock-dev libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 \
+  libclang-rt-16-dev man-db groff-base libcairo2-dev libfontconfig-dev fonts-dejavu-core \
+  poppler-utils dpkg-dev lintian
 jobs=$(nproc)
 
 if [ -x fuzz/run.sh ]; then
@@ -16,7 +18,7 @@ fi
 echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DZORIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/sanitize -j"$jobs" >/dev/null
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 echo "== Tests"

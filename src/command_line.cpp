@@ -21,19 +21,30 @@ Environment:
   ZORIX_LPT1   the printer; without it /dev/lp0
                  DEVICE          a printer device: /dev/lp0, /dev/usb/lp0, /dev/ttyUSB0
                  cups:QUEUE      a raw CUPS queue, sent the printer's bytes unchanged
+                 file:PATH       the printer's bytes appended to a file
+                 pdf:PATH        the labels drawn as a dot-matrix printer prints them, a PDF
+                 png:PATH        the same as PNG images, one a page (PATH-1.png, ...)
+                 cups+pdf:QUEUE  each job drawn as a PDF for an ordinary CUPS printer
+  ZORIX_STOCK  what pdf:, png: and cups+pdf: draw on: plain (fanfold, the default) or
+               labels as WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16
   TERM         the terminal's type; it must be set and not dumb
   COLORTERM    truecolor or 24bit: the exact colours of the PC palette
   CUPS_SERVER  the CUPS server, as for every CUPS program
 
-The manual: man zorix
+The manuals: man zorix, man zorix-render
 )";
 
 constexpr std::string_view usage_line = "Usage: zorix [--help | --version]\n";
 
 #ifdef ZORIX_HAVE_CUPS
-constexpr std::string_view cups_support = "yes";
+constexpr const char* cups_support = "yes";
 #else
-constexpr std::string_view cups_support = "no";
+constexpr const char* cups_support = "no (built without libcups2-dev)";
+#endif
+#ifdef ZORIX_HAVE_RENDER
+constexpr const char* render_support = "yes (zorix-render)";
+#else
+constexpr const char* render_support = "no (built without cairo and fontconfig)";
 #endif
 
 void put(std::string_view text, std::FILE* stream) {
@@ -50,7 +61,9 @@ std::optional<int> answer_command_line(std::span<char* const> arguments) {
         return 0;
     }
     if (arguments.size() == 1 && first == "--version") {
-        std::printf("zorix %s\nCUPS printing: %s\n", program_version.data(), cups_support.data());
+        std::printf("zorix %.*s\nCUPS printing: %s\nRendering to PDF and PNG: %s\n",
+                    int(program_version.size()), program_version.data(), cups_support,
+                    render_support);
         return 0;
     }
     put(usage_line, stderr);

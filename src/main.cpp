@@ -8,11 +8,28 @@
 #include "console/text_console.h"
 #include "flow/program_flow.h"
 #include "flow/run_with_printer.h"
+#include "paper/stock.h"
 #include "platform/posix_terminal.h"
 #include "platform/printer_ports.h"
 #include "platform/printer_setting.h"
 #include "platform/signals.h"
 #include "printer/printer_channel.h"
+
+namespace {
+
+// The stock the rendering printers draw on; any other value is refused before the terminal
+// is touched, so that no label is typed for nothing.
+bool stock_setting_is_valid() {
+    const char* stock = std::getenv("ZORIX_STOCK");
+    if (!stock || zorix::paper::parse_stock(stock)) return true;
+    std::fprintf(stderr,
+                 "zorix: ZORIX_STOCK=%s is not a stock: give plain, or the labels' size in inches "
+                 "as WIDTHxHEIGHT or WIDTHxHEIGHT@PITCH (for example 3.5x15/16, 4x1-7/16)\n",
+                 stock);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace zorix;
@@ -24,6 +41,7 @@ int main(int argc, char** argv) {
                      printer_setting.problem.c_str(), std::string(printer_setting_forms).c_str());
         return exit_status::startup_failure;
     }
+    if (!stock_setting_is_valid()) return exit_status::startup_failure;
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
     auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {

@@ -104,10 +104,11 @@ struct CupsQueue::Session {
     }
 
     // Sends the document as one job: create it, stream the one document, finish.
-    std::optional<PrinterCondition> submit(std::string_view document, const char* format) {
+    std::optional<PrinterCondition> submit(std::string_view document, const char* format,
+                                           std::span<const CupsJobAttribute> attributes) {
         if (auto condition = connect()) return condition;
         const char* queue = queue_name.c_str();
-        const int job = create_job();
+        const int job = create_job(attributes);
         if (job == 0) return last_condition();
         start_waiting();
         if (cups.cupsStartDocument(http, queue, job, document_name, format, 1) ==
@@ -151,9 +152,12 @@ struct CupsQueue::Session {
 
     // The job's number, or 0. Made by hand, since libcups' own call looks the queue up
     // on connections of its own, which no limit or signal would end.
-    int create_job() {
+    int create_job(std::span<const CupsJobAttribute> attributes) {
         ipp_t* request = queue_request(IPP_OP_CREATE_JOB);
         cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job_title);
+        for (const CupsJobAttribute& attribute : attributes)
+            cups.ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, attribute.name, nullptr,
+                              attribute.value.c_str());
         const IppMessage response = ask(request);
         if (!response) return 0;
         ipp_attribute_t* job = cups.ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
@@ -251,8 +255,9 @@ std::optional<PrinterCondition> CupsQueue::open() {
     return session_->check_queue();
 }
 
-std::optional<PrinterCondition> CupsQueue::submit(std::string_view document, const char* format) {
-    return session_->submit(document, format);
+std::optional<PrinterCondition> CupsQueue::submit(std::string_view document, const char* format,
+                                                  std::span<const CupsJobAttribute> attributes) {
+    return session_->submit(document, format, attributes);
 }
 
 std::optional<PrinterCondition> end_on_signal(std::optional<PrinterCondition> condition) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ inline constexpr const char* cups_library_file = "libcups.so.2";
 
 // The document formats, as CUPS names them.
 inline constexpr const char* cups_raw_format = "application/vnd.cups-raw";
+inline constexpr const char* cups_pdf_format = "application/pdf";
+
+// A job attribute of keyword value, such as print-scaling=none.
+struct CupsJobAttribute {
+    const char* name;
+    std::string value;
+};
 
 // Defined only in builds with the libcups headers (ZORIX_HAVE_CUPS). Never throws.
 class CupsQueue {
@@ -34,8 +42,10 @@ class CupsQueue {
     // Loads libcups the first time, then asks the server about the queue: a missing
     // queue or library, an unreachable server or a queue that rejects jobs is a condition.
     std::optional<PrinterCondition> open();
-    // Sends `document` as one job of one document in `format`, once open() has succeeded.
-    std::optional<PrinterCondition> submit(std::string_view document, const char* format);
+    // Sends `document` as one job of one document in `format`, with `attributes`, once
+    // open() has succeeded.
+    std::optional<PrinterCondition> submit(std::string_view document, const char* format,
+                                           std::span<const CupsJobAttribute> attributes = {});
 
     const std::string& name() const { return name_; }
     // The server's words for the last failure.

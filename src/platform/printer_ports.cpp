@@ -1,23 +1,23 @@
 #include "platform/printer_ports.h"
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/cups_pdf_printer_port.h"
 #include "platform/cups_printer_port.h"
 #include "platform/device_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/render_printer_port.h"
 
 namespace zorix {
 
 namespace {
 
-constexpr std::string_view cups_prefix = "cups:";
-
-#ifndef ZORIX_HAVE_CUPS
-// A CUPS queue named in a build without CUPS: there is no such printer.
+// A printer this build cannot drive: there is no such printer.
 class UnavailablePrinterPort final : public PrinterPort {
   public:
-    explicit UnavailablePrinterPort(std::string_view queue)
-        : condition_{ErrorCode::DeviceUnavailable,
-                     "CUPS queue \"" + std::string(queue) + "\": ZORIX was built without CUPS"} {}
+    explicit UnavailablePrinterPort(std::string reason)
+        : condition_{ErrorCode::DeviceUnavailable, std::move(reason)} {}
     std::optional<PrinterCondition> open() override { return condition_; }
     std::optional<PrinterCondition> write_byte(std::uint8_t) override { return condition_; }
     void close() override {}
@@ -25,20 +25,53 @@ class UnavailablePrinterPort final : public PrinterPort {
   private:
     PrinterCondition condition_;
 };
+
+std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
+                                                [[maybe_unused]] RenderTarget target,
+                                                [[maybe_unused]] const std::string& rest) {
+#ifndef ZORIX_HAVE_RENDER
+    return std::make_unique<UnavailablePrinterPort>(
+        "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
+#else
+    if (target != RenderTarget::CupsPdf)
+        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest);
+#ifdef ZORIX_HAVE_CUPS
+    // ZORIX_STOCK has been checked at start-up.
+    const char* stock = std::getenv("ZORIX_STOCK");
+    return make_cups_pdf_printer_port(
+        rest, paper::parse_stock(stock ? stock : "").value_or(paper::Stock{}));
+#else
+    return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + rest +
+                                                    "\": ZORIX was built without CUPS");
 #endif
+#endif
+}
 
 } // namespace
 
 std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting) {
-    if (setting.starts_with(cups_prefix)) {
+    const PrinterSetting printer = check_printer_setting(setting).setting.value();
+    const std::string& target = printer.target;
+    switch (printer.kind) {
+    case PrinterKind::Device:
+        return std::make_unique<DevicePrinterPort>(target);
+    case PrinterKind::Cups:
 #ifdef ZORIX_HAVE_CUPS
-        return make_cups_printer_port(std::string(setting.substr(cups_prefix.size())));
+        return make_cups_printer_port(target);
 #else
-        return std::make_unique<UnavailablePrinterPort>(setting.substr(cups_prefix.size()));
+        return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + target +
+                                                        "\": ZORIX was built without CUPS");
 #endif
+    case PrinterKind::File:
+        return std::make_unique<FilePrinterPort>(target);
+    case PrinterKind::Pdf:
+        return make_rendered_port(setting, RenderTarget::Pdf, target);
+    case PrinterKind::Png:
+        return make_rendered_port(setting, RenderTarget::Png, target);
+    case PrinterKind::CupsPdf:
+        return make_rendered_port(setting, RenderTarget::CupsPdf, target);
     }
-    if (setting.empty()) setting = default_printer_device;
-    return std::make_unique<DevicePrinterPort>(std::string(setting));
+    return nullptr;
 }
 
 } // namespace zorix

@@ -9,7 +9,9 @@
 
 namespace zorix {
 
-// A device path, or "cups:QUEUE" for a CUPS queue; empty means the default device.
+// The printer of a setting whose form check_printer_setting accepts: a device path,
+// "cups:QUEUE" for a CUPS queue, "file:PATH" for a capture, or a printer that zorix-render
+// draws: "pdf:PATH", "png:PATH", "cups+pdf:QUEUE". Empty means the default device.
 std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting);
 
 } // namespace zorix

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 
 namespace zorix {
 

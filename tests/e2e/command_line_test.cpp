@@ -17,8 +17,8 @@ struct Outcome {
 
 // Runs zorix outside a terminal: standard input from /dev/null, standard output a pipe.
 Outcome run_outside_terminal(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "env -i " + environment + " " + ZORIX_BINARY + " " + arguments +
-                                " </dev/null 2>&1";
+    const std::string command =
+        "env -i " + environment + " " + ZORIX_BINARY + " " + arguments + " </dev/null 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -33,13 +33,15 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAnywhere) {
     const Outcome help = run_outside_terminal("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: zorix [--help | --version]\n")) << help.out;
-    for (const char* topic : {"ZORIX_LPT1", "cups:QUEUE", "TERM", "COLORTERM", "man zorix"})
+    for (const char* topic : {"ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH", "png:PATH",
+                              "cups+pdf:QUEUE", "ZORIX_STOCK", "TERM", "COLORTERM", "man zorix"})
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
 
     const Outcome version = run_outside_terminal("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("zorix 4.07\n")) << version.out;
-    EXPECT_NE(version.out.find("CUPS printing: "), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("\nCUPS printing: "), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find("\nRendering to PDF and PNG: "), std::string::npos) << version.out;
 }
 
 TEST(CommandLine, AnythingElseIsAUsageLineAndStatusTwo) {

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,14 @@ TEST(Cp437, GlyphsOfSampleCodes) {
     }
 }
 
-TEST(Cp437, EveryGlyphIsOnePrintableCharacter) {
+TEST(Cp437, EveryGlyphIsOnePrintableCharacterAndItsUnicodeForm) {
     for (int code = 0; code < 256; ++code) {
         const std::string_view glyph = cp437_glyph(static_cast<std::uint8_t>(code));
         const long point = single_code_point(glyph);
         EXPECT_GE(point, 32) << "code " << code;
         EXPECT_NE(point, 127) << "code " << code;
         EXPECT_FALSE(point >= 0x80 && point < 0xA0) << "C1 control for code " << code;
+        EXPECT_EQ(point, cp437_unicode(static_cast<std::uint8_t>(code))) << "code " << code;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 #include "vt_model.h"
 
 namespace zorix {

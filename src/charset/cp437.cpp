@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 
 #include <array>
 
@@ -74,6 +74,10 @@ constexpr std::array<Utf8, 256> glyphs = [] {
 
 std::string_view cp437_glyph(std::uint8_t code) {
     return {glyphs[code].bytes.data(), glyphs[code].size};
+}
+
+char32_t cp437_unicode(std::uint8_t code) {
+    return unicode_of[code];
 }
 
 std::optional<std::uint8_t> cp437_code(char32_t character) {

@@ -1,0 +1,129 @@
+// The renderer's cost: 1,000 standard labels, as the printer gets them from a standard label
+// job, interpreted and drawn to a PDF, and their pages drawn to PNG images at 150 dpi.
+// Counters: labels a second and bytes a printed character for the PDF; pages a second and
+// bytes a page for the PNG images. All on one core. And what the program itself waits for
+// when a job ends with pdf:: the flush before the next key wait hands the job to
+// zorix-render and returns, while the renderer writes the file.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "paper/dot_matrix_printer.h"
+#include "platform/render_printer_port.h"
+#include "render/page_files.h"
+#include "render/renderer.h"
+
+namespace zorix::render {
+namespace {
+
+constexpr int label_count = 1'000;
+constexpr int lines_per_label = 8;
+
+// Eight lines of a label and the two empty lines after it, each with CR LF.
+std::string label_bytes() {
+    std::string bytes;
+    for (int label = 1; label <= label_count; ++label) {
+        for (int line = 1; line <= lines_per_label; ++line) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Label %04d, line %d: ZORIX text\r\n", label, line);
+            bytes += text;
+        }
+        bytes += "\r\n\r\n";
+    }
+    return bytes;
+}
+
+const DotFont& font() {
+    static const std::unique_ptr<DotFont> loaded = [] {
+        std::string reason;
+        auto font = DotFont::load(reason);
+        if (!font) std::fprintf(stderr, "%s\n", reason.c_str());
+        return font;
+    }();
+    return *loaded;
+}
+
+std::size_t printed_characters(const std::vector<paper::Page>& pages) {
+    std::size_t count = 0;
+    for (const paper::Page& page : pages)
+        count += page.characters.size();
+    return count;
+}
+
+void BM_LabelsToPdf(benchmark::State& state) {
+    const std::string bytes = label_bytes();
+    std::size_t size = 0, characters = 0;
+    for (auto _ : state) {
+        Renderer renderer(font(), paper::Stock{});
+        renderer.print(bytes);
+        const auto& pages = renderer.pages();
+        const std::string pdf = pdf_of(renderer.painter(), pages, 0, pages.size());
+        benchmark::DoNotOptimize(pdf.data());
+        size = pdf.size();
+        characters = printed_characters(pages);
+    }
+    state.counters["labels_per_second"] =
+        benchmark::Counter(double(label_count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pdf_bytes"] = double(size);
+    state.counters["bytes_per_character"] = double(size) / double(characters);
+}
+BENCHMARK(BM_LabelsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_LabelPagesToPng(benchmark::State& state) {
+    Renderer renderer(font(), paper::Stock{});
+    renderer.print(label_bytes());
+    const auto& pages = renderer.pages();
+    std::size_t index = 0, size = 0;
+    for (auto _ : state) {
+        const std::string png = png_of(renderer.painter(), pages, index);
+        benchmark::DoNotOptimize(png.data());
+        size += png.size();
+        index = (index + 1) % (pages.size() - 1);
+    }
+    state.counters["pages_per_second"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["png_bytes_per_page"] = double(size) / double(state.iterations());
+    state.counters["pages"] = double(pages.size());
+}
+BENCHMARK(BM_LabelPagesToPng)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The job is the 1,000 labels; the renderer already holds 1,000 more from an earlier job.
+void BM_FlushOfAPdfJob(benchmark::State& state) {
+    const std::string bytes = label_bytes();
+    char folder[] = "/tmp/zorix-render-bench-XXXXXX";
+    if (!::mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+    const std::string pdf = std::string(folder) + "/labels.pdf";
+    RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
+    if (port.open()) return state.SkipWithError("zorix-render did not start");
+    const auto print_job = [&] {
+        for (const char byte : bytes)
+            port.write_byte(std::uint8_t(byte));
+    };
+    print_job();
+    port.flush();
+    double flush_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        print_job();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(port.flush());
+        flush_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    port.close();
+    state.counters["flush_ms"] = flush_ms / double(state.iterations());
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FlushOfAPdfJob)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace zorix::render
+
+BENCHMARK_MAIN();

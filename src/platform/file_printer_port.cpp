@@ -1,0 +1,40 @@
+#include "platform/file_printer_port.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/file_conditions.h"
+
+namespace zorix {
+
+std::optional<PrinterCondition> FilePrinterPort::open() {
+    // Not blocking at the open, so that a pipe nobody reads is refused at once.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
+                 0666);
+    if (fd_ < 0) return condition(errno);
+    ::fcntl(fd_, F_SETFL, O_APPEND);
+    return std::nullopt;
+}
+
+std::optional<PrinterCondition> FilePrinterPort::write_byte(std::uint8_t byte) {
+    for (;;) {
+        const ssize_t written = ::write(fd_, &byte, 1);
+        if (written == 1) return std::nullopt;
+        if (written < 0 && errno == EINTR) continue;
+        return condition(written < 0 ? errno : EIO);
+    }
+}
+
+void FilePrinterPort::close() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+PrinterCondition FilePrinterPort::condition(int error) const {
+    return {file_error_code(error), "printer file:" + path_ + ": " + std::strerror(error)};
+}
+
+} // namespace zorix

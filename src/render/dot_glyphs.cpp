@@ -1,0 +1,126 @@
+#include "render/dot_glyphs.h"
+
+#include <vector>
+
+namespace zorix::render {
+
+namespace {
+
+struct FaceInfo {
+    const DotFont* font;
+    int width; // of a glyph, in 1/720 inch
+};
+const cairo_user_data_key_t face_key{};
+
+// A glyph's index holds the code in bits 0-7, the modes above it, and which half of a
+// double-width character it is, if any.
+constexpr unsigned long italic_bit = 1u << 8;
+constexpr unsigned long bold_bit = 1u << 9;
+constexpr unsigned long double_strike_bit = 1u << 10;
+constexpr unsigned long underline_bit = 1u << 11;
+constexpr unsigned long left_half = 1u << 12;
+constexpr unsigned long right_half = 2u << 12;
+constexpr unsigned long half_bits = 3u << 12;
+// The widest glyph: a 10 cpi cell.
+constexpr int widest_glyph = 72;
+
+// The underline is a run of dots on the bottom pin.
+constexpr int underline_row = dot_rows - 1;
+constexpr std::uint16_t underline_dots = 0xFFF;
+
+const FaceInfo& info_of(cairo_scaled_font_t* scaled) {
+    return *static_cast<const FaceInfo*>(
+        cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(scaled), &face_key));
+}
+
+cairo_status_t font_extents(cairo_scaled_font_t* scaled, cairo_t*, cairo_font_extents_t* extents) {
+    const double em = DotGlyphs::em_of(info_of(scaled).width);
+    extents->ascent = (baseline_below_top_pin + dot_diameter) / em;
+    extents->descent = ((dot_rows - 1) * pin_spacing - baseline_below_top_pin + dot_diameter) / em;
+    extents->height = extents->ascent + extents->descent;
+    extents->max_x_advance = 0.5;
+    extents->max_y_advance = 0;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t draw_glyph(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
+                          cairo_text_extents_t* extents) {
+    const FaceInfo& info = info_of(scaled);
+    const unsigned long half = glyph & half_bits;
+    const int cell = half ? 2 * info.width : info.width; // 1/720 inch
+    const double width = info.width * points_per_unit_x;
+    const double column = cell * points_per_unit_x / dot_columns;
+    // The right half shows the cell's right six columns.
+    const double left = half == right_half ? -width : 0;
+    DotMatrix dots = info.font->dots(static_cast<std::uint8_t>(glyph & 0xFF), glyph & italic_bit);
+    if (glyph & underline_bit) dots.rows[underline_row] |= underline_dots;
+
+    // A double-width cell strikes each column twice. Bold's second pass strikes half a
+    // strike's step to the right, double strike's 1/216 inch lower.
+    const bool wide = half != 0;
+    const double step = wide ? column / 2 : column;
+    std::vector<double> pass_x{0};
+    if (glyph & bold_bit) pass_x.push_back(step / 2);
+    std::vector<double> pass_y{0};
+    if (glyph & double_strike_bit) pass_y.push_back(points_per_unit_y);
+
+    cairo_scale(cr, 1 / (2 * width), 1 / (2 * width));
+    cairo_translate(cr, left, 0);
+    // A stroke of no length with round caps is a round dot.
+    cairo_set_line_width(cr, dot_diameter);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const int steps = wide ? 2 * dot_columns : dot_columns;
+    for (int row = 0; row < dot_rows; ++row) {
+        const double y = row * pin_spacing - baseline_below_top_pin;
+        const std::uint32_t struck = struck_row(dots.rows[row], wide);
+        for (int strike = 0; strike < steps; ++strike) {
+            const bool in_glyph = half == 0 || (strike < steps / 2) == (half == left_half);
+            if (!in_glyph || !((struck >> strike) & 1)) continue;
+            const double x = (strike + 0.5) * step;
+            for (const double dx : pass_x)
+                for (const double dy : pass_y) {
+                    cairo_move_to(cr, x + dx, y + dy);
+                    cairo_close_path(cr);
+                }
+        }
+    }
+    cairo_stroke(cr);
+    extents->x_advance = 0.5;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+DotGlyphs::~DotGlyphs() {
+    for (const auto& [pitch, face] : faces_)
+        cairo_font_face_destroy(face);
+}
+
+cairo_font_face_t* DotGlyphs::face(int width) const {
+    auto [place, added] = faces_.try_emplace(width, nullptr);
+    if (!added) return place->second;
+    cairo_font_face_t* face = cairo_user_font_face_create();
+    cairo_user_font_face_set_init_func(face, font_extents);
+    cairo_user_font_face_set_render_glyph_func(face, draw_glyph);
+    cairo_font_face_set_user_data(face, &face_key, new FaceInfo{&font_, width},
+                                  [](void* info) { delete static_cast<FaceInfo*>(info); });
+    place->second = face;
+    return face;
+}
+
+DotGlyphs::Glyphs DotGlyphs::glyphs_of(const paper::PrintedCharacter& character) {
+    const unsigned long look = character.code | (character.italic ? italic_bit : 0) |
+                               (character.bold ? bold_bit : 0) |
+                               (character.double_strike ? double_strike_bit : 0) |
+                               (character.underline ? underline_bit : 0);
+    if (character.pitch > widest_glyph && character.pitch % 2 == 0)
+        return {character.pitch / 2, 2, look};
+    return {character.pitch, 1, look};
+}
+
+unsigned long DotGlyphs::Glyphs::index(int i) const {
+    if (count == 1) return look;
+    return look | (i == 0 ? left_half : right_half);
+}
+
+} // namespace zorix::render

@@ -1,0 +1,27 @@
+// The pages as the contents of files: a PDF of a run of pages, a PNG image of one page.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "render/page_painter.h"
+
+namespace zorix::render {
+
+inline constexpr double png_dpi = 150;
+
+// Pages [first, end) of `pages` as one PDF, each page the size of its form at 1:1.
+// Empty when cairo fails.
+std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> pages,
+                   std::size_t first, std::size_t end);
+
+// Page `index` as a PNG image at `dpi` dots an inch. Empty when cairo or libpng fails.
+std::string png_of(const PagePainter& painter, std::span<const paper::Page> pages,
+                   std::size_t index, double dpi = png_dpi);
+
+// Page `index` drawn into an image surface of `dpi` dots an inch, for the PNG and for tests.
+cairo_surface_t* raster_of(const PagePainter& painter, std::span<const paper::Page> pages,
+                           std::size_t index, double dpi);
+
+} // namespace zorix::render

@@ -1,0 +1,131 @@
+// zorix-render: draws what a 9-pin Epson printer would print from its bytes, on the stock,
+// as a PDF or as PNG images: from a capture file, or for a printer port through a pipe.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/program/serve.h"
+#include "render/renderer.h"
+
+namespace {
+
+using namespace zorix;
+
+constexpr const char* usage = "usage: zorix-render [--stock STOCK] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
+                              "       zorix-render --serve pdf|png|jobs [--stock STOCK] [PATH]\n";
+
+constexpr const char* help =
+    "Draws what a 9-pin Epson dot-matrix printer prints from the bytes of CAPTURE (a file\n"
+    "made with ZORIX_LPT1=file:PATH, or any program's printer output), on continuous stock,\n"
+    "at 1:1: a PDF, or PNG images at 150 dpi, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
+    "\n"
+    "  --stock STOCK  plain (9.5-inch fanfold, the default) or labels WIDTHxHEIGHT[@PITCH]\n"
+    "                 in inches, for example 3.5x15/16 or 4x1-7/16; ZORIX_STOCK otherwise\n"
+    "  --serve T      render for a printer port that speaks to standard input and output\n"
+    "  --help         this text\n";
+
+struct Options {
+    std::optional<render::Target> serve;
+    std::string stock;
+    std::vector<std::string> files;
+};
+
+std::optional<render::Target> target_named(std::string_view name) {
+    if (name == "pdf") return render::Target::Pdf;
+    if (name == "png") return render::Target::Png;
+    if (name == "jobs") return render::Target::Jobs;
+    return std::nullopt;
+}
+
+// Nothing when the arguments are not understood.
+std::optional<Options> read_options(int argc, char** argv) {
+    Options options;
+    const char* stock = std::getenv("ZORIX_STOCK");
+    options.stock = stock ? stock : "";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (argument == "--stock" && has_value) {
+            options.stock = argv[++i];
+        } else if (argument == "--serve" && has_value) {
+            options.serve = target_named(argv[++i]);
+            if (!options.serve) return std::nullopt;
+        } else if (argument.starts_with("-") && argument != "-") {
+            return std::nullopt;
+        } else {
+            options.files.emplace_back(argument);
+        }
+    }
+    const std::size_t wanted = options.serve ? (*options.serve == render::Target::Jobs ? 0 : 1) : 2;
+    if (options.files.size() != wanted) return std::nullopt;
+    return options;
+}
+
+std::optional<std::string> read_capture(const std::string& path) {
+    std::ifstream in;
+    if (path != "-") in.open(path, std::ios::binary);
+    std::istream& stream = path == "-" ? std::cin : in;
+    if (!stream) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+int render_capture(const Options& options, const paper::Stock& stock) {
+    const std::string& capture = options.files[0];
+    const std::string& output = options.files[1];
+    const auto bytes = read_capture(capture);
+    if (!bytes) {
+        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::string reason;
+    const auto font = render::DotFont::load(reason);
+    if (!font) {
+        std::fprintf(stderr, "zorix-render: %s\n", reason.c_str());
+        return 1;
+    }
+    render::Renderer renderer(*font, stock);
+    renderer.print(*bytes);
+    const bool png = std::string_view(output).ends_with(".png");
+    const render::FileResult result =
+        png ? renderer.write_pngs(output) : renderer.write_pdf(output);
+    if (!result) {
+        std::fprintf(stderr, "zorix-render: cannot write %s: %s\n", output.c_str(),
+                     result.reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fputs(usage, stdout);
+        std::fputs(help, stdout);
+        return 0;
+    }
+    const auto options = read_options(argc, argv);
+    if (!options) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const auto stock = paper::parse_stock(options->stock);
+    if (!stock) {
+        std::fprintf(stderr,
+                     "zorix-render: the stock \"%s\" is not plain or WIDTHxHEIGHT[@PITCH]\n",
+                     options->stock.c_str());
+        return 2;
+    }
+    if (options->serve)
+        return render::serve(*options->serve, options->files.empty() ? "" : options->files[0],
+                             *stock);
+    return render_capture(*options, *stock);
+}

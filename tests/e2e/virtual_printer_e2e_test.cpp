@@ -1,0 +1,261 @@
+// The built zorix printing without a printer: a capture file gets the device's bytes, a PDF
+// holds what was printed after every job and whatever ends the program, and the files'
+// failures end the program with their report.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/fault_helpers.h"
+#include "e2e/pty_session.h"
+#include "support/command_output.h"
+#include "support/printer_test_stream.h"
+
+namespace zorix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::output_of;
+using testing::printer_test_stream;
+using testing::read_file;
+
+const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
+                                              "",           "",           "", "END"};
+
+// The printed lines of a PDF's text layer, in the order they were printed.
+std::vector<std::string> text_lines(const fs::path& pdf) {
+    std::istringstream text(output_of("pdftotext -raw '" + pdf.string() + "' - 2>/dev/null"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        if (const auto feed = line.find('\f'); feed != std::string::npos) line.erase(feed, 1);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> printed_lines(int copies) {
+    std::vector<std::string> lines;
+    for (int copy = 0; copy < copies; ++copy)
+        for (const std::string& line : label_lines)
+            if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+#ifndef ZORIX_RENDER_BINARY
+#define ZORIX_RENDER_BINARY ""
+#endif
+
+class VirtualPrinterEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::string_view(ZORIX_RENDER_BINARY).empty())
+            GTEST_SKIP() << "zorix-render is not built (no cairo)";
+        char pattern[] = "/tmp/zorix-e2e-virtual-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static SessionOptions printing_to(const std::string& setting) {
+        SessionOptions options;
+        options.environment = {"ZORIX_LPT1=" + setting};
+        return options;
+    }
+
+    // From the title screen to the closing question after a standard job of two copies.
+    static void print_standard_job(PtySession& session) {
+        ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
+            << session.screen_dump();
+        session.send("x");
+        ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+        ASSERT_TRUE(start_printing(session, {"1", "2", label_lines})) << session.screen_dump();
+        ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
+            << session.screen_dump();
+    }
+
+    static void end_with_farewell(PtySession& session) {
+        session.send("N\r");
+        const auto status = session.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 0);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
+    const fs::path pdf = folder / "labels.pdf";
+    PtySession session(printing_to("pdf:" + pdf.string()));
+    print_standard_job(session);
+
+    // Written while the closing question waits, complete and valid.
+    ASSERT_TRUE(session.wait_until([&] { return fs::exists(pdf); })) << session.screen_dump();
+    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+    EXPECT_NE(output_of("pdfinfo '" + pdf.string() + "'").find("Page size:       684 x 792 pts"),
+              std::string::npos);
+    // Nothing but the PDF is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    end_with_farewell(session);
+    EXPECT_EQ(session.stderr_text(), "");
+    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+}
+
+TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
+    const fs::path png = folder / "labels.png";
+    PtySession session(printing_to("png:" + png.string()));
+    print_standard_job(session);
+    const fs::path first = folder / "labels-1.png";
+    ASSERT_TRUE(session.wait_until([&] { return fs::exists(first); })) << session.screen_dump();
+    end_with_farewell(session);
+    EXPECT_EQ(read_file(first).substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(folder / "labels-2.png"));
+}
+
+TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRendersAlike) {
+    const fs::path capture = folder / "capture.prn";
+    // An existing capture is added to, never truncated.
+    std::ofstream(capture, std::ios::binary) << "earlier\r\n";
+    PtySession session(printing_to("file:" + capture.string()));
+    print_standard_job(session);
+    end_with_farewell(session);
+
+    std::string label = printer_lines(label_lines) + "\r\n\r\n";
+    EXPECT_EQ(read_file(capture), "earlier\r\n" + label + label);
+
+    const fs::path pdf = folder / "capture.pdf";
+    ASSERT_EQ(
+        std::system(("'" ZORIX_RENDER_BINARY "' '" + capture.string() + "' '" + pdf.string() + "'")
+                        .c_str()),
+        0);
+    std::vector<std::string> expected = {"earlier"};
+    for (const std::string& line : printed_lines(2))
+        expected.push_back(line);
+    EXPECT_EQ(text_lines(pdf), expected);
+}
+
+TEST_F(VirtualPrinterEndToEnd, ProgramEndedBySignalRightAfterAJobLeavesItInThePdf) {
+    const fs::path pdf = folder / "labels.pdf";
+    PtySession session(printing_to("pdf:" + pdf.string()));
+    print_standard_job(session);
+    session.signal(SIGTERM);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGTERM);
+    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+}
+
+// A file printer that cannot be written: the report at the first byte, or at the first key
+// wait after a failed write, with the code of the file's error.
+struct FailingFile {
+    const char* name;
+    const char* setting; // {folder} stands for the test's folder
+    const char* message;
+    int code;
+    const char* reason;
+};
+
+void PrintTo(const FailingFile& failing, std::ostream* out) {
+    *out << failing.name;
+}
+
+class FailingFileEndToEnd : public VirtualPrinterEndToEnd,
+                            public ::testing::WithParamInterface<FailingFile> {};
+
+std::string with_folder(std::string text, const fs::path& folder) {
+    const std::string mark = "{folder}";
+    if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), folder.string());
+    return text;
+}
+
+TEST_P(FailingFileEndToEnd, EndsWithTheReportAndTheErrorCode) {
+    const FailingFile& failing = GetParam();
+    fs::create_directory(folder / "closed");
+    fs::permissions(folder / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string setting = with_folder(failing.setting, folder);
+    SessionOptions options = printing_to(setting);
+    // Run as nobody when the tests run as root, for whom no folder is closed; and with a
+    // file size limit, so that a write fails as on a full disk.
+    std::string command = "ulimit -f 4 && exec \"$0\"";
+    if (::geteuid() == 0) {
+        fs::permissions(folder, fs::perms::all);
+        command = "ulimit -f 4 && exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\"";
+    }
+    options.program = "/bin/sh";
+    options.arguments = {"-c", command, ZORIX_BINARY};
+    PtySession session(options);
+
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
+        << session.screen_dump();
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
+    const std::string report_start =
+        std::string(failing.message) + " in module ZORIX407 at address ";
+    // A failed write is found at the next key wait after the file's answer.
+    std::optional<ExitStatus> status;
+    bool reported = false;
+    for (int tries = 0; tries < 50 && !status; ++tries) {
+        reported = reported || session.screen_contains(report_start);
+        if (!reported) session.wait_for_screen_text(report_start, 200ms);
+        session.send("x");
+        status = session.wait_exit(200ms);
+    }
+    ASSERT_TRUE(status) << session.screen_dump();
+    EXPECT_EQ(status->code, failing.code) << session.stderr_text();
+    const std::string said = session.stderr_text();
+    EXPECT_TRUE(said.starts_with(report_start)) << said;
+    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + failing.reason + "\n"))
+        << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailingFileEndToEnd,
+    ::testing::Values(FailingFile{"CaptureInMissingFolder", "file:{folder}/missing/capture.prn",
+                                  "Device unavailable", 68, "No such file or directory"},
+                      FailingFile{"PdfInMissingFolder", "pdf:{folder}/missing/labels.pdf",
+                                  "Device unavailable", 68, "No such file or directory"},
+                      FailingFile{"PngInMissingFolder", "png:{folder}/missing/labels.png",
+                                  "Device unavailable", 68, "No such file or directory"},
+                      FailingFile{"CaptureInClosedFolder", "file:{folder}/closed/capture.prn",
+                                  "Permission denied", 70, "Permission denied"},
+                      FailingFile{"PdfInClosedFolder", "pdf:{folder}/closed/labels.pdf",
+                                  "Permission denied", 70, "Permission denied"},
+                      FailingFile{"CaptureOnFullDevice", "file:/dev/full", "Device I/O error", 57,
+                                  "No space left on device"},
+                      FailingFile{"PdfTooLargeToWrite", "pdf:{folder}/labels.pdf",
+                                  "Device I/O error", 57, "File too large"},
+                      FailingFile{"PdfNamingAFolder", "pdf:{folder}", "Device unavailable", 68,
+                                  "Is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VirtualPrinterStartUp, BadStockIsRefusedBeforeTheTerminalIsTouched) {
+    for (const char* stock : {"wide", "3.5x", "0x1", "4x15/16@1/2", "10x1"}) {
+        SCOPED_TRACE(stock);
+        SessionOptions options;
+        options.environment = {"ZORIX_LPT1=pdf:/tmp/zorix-never.pdf",
+                               std::string("ZORIX_STOCK=") + stock};
+        PtySession session(options);
+        const auto status = session.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 1);
+        EXPECT_EQ(session.output(), "");
+        EXPECT_TRUE(session.termios_restored());
+        EXPECT_TRUE(session.stderr_text().starts_with(std::string("zorix: ZORIX_STOCK=") + stock +
+                                                      " is not a stock"))
+            << session.stderr_text();
+    }
+}
+
+} // namespace
+} // namespace zorix::e2e

@@ -1,0 +1,49 @@
+// What the render tests share: the font, pages printed from bytes, and a page's pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paper/dot_matrix_printer.h"
+#include "paper/stock.h"
+#include "render/dot_font.h"
+#include "support/command_output.h"
+
+namespace zorix::render {
+
+const DotFont& test_font();
+paper::Stock stock_of(std::string_view setting);
+std::vector<paper::Page> printed_pages(std::string_view bytes);
+
+struct SurfaceDelete {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Image = std::unique_ptr<cairo_surface_t, SurfaceDelete>;
+
+// How dark the image is at a point given in points, from 0 (white) to 1 (black).
+double darkness(cairo_surface_t* image, double dpi, double x, double y);
+// The colour there, as 0xRRGGBB.
+std::uint32_t colour_at(cairo_surface_t* image, double dpi, double x, double y);
+
+// A temporary folder, removed with everything in it.
+class TemporaryFolder {
+  public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+};
+
+using testing::output_of;
+using testing::read_file;
+
+} // namespace zorix::render

@@ -1,0 +1,104 @@
+// The printer port in front of zorix-render: the file holds what was printed after a flush's
+// answer and after close(), and a renderer that is missing or gone is a printer failure.
+#include "platform/render_printer_port.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "render_fixture.h"
+
+namespace zorix {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using render::output_of;
+using render::TemporaryFolder;
+
+void print(PrinterPort& port, std::string_view bytes) {
+    for (const char byte : bytes)
+        ASSERT_EQ(port.write_byte(std::uint8_t(byte)), std::nullopt);
+}
+
+std::string pdf_text(const std::string& path) {
+    return output_of("pdftotext -raw '" + path + "' - 2>/dev/null");
+}
+
+TEST(RenderPrinterPort, FileHoldsWhatWasPrintedAfterEachFlushAndAtTheClose) {
+    TemporaryFolder folder;
+    const std::string pdf = folder.path("labels.pdf");
+    RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
+    ASSERT_EQ(port.open(), std::nullopt);
+    EXPECT_FALSE(fs::exists(pdf)) << "nothing is written before anything is printed";
+    print(port, "FIRST JOB\r\n");
+    EXPECT_EQ(port.flush(), std::nullopt);
+    for (int tries = 0; tries < 200 && !fs::exists(pdf); ++tries)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(pdf_text(pdf), "FIRST JOB\n\f");
+    // The last job without a flush: close() writes it.
+    print(port, "SECOND JOB\r\n");
+    port.close();
+    EXPECT_EQ(pdf_text(pdf), "FIRST JOB\nSECOND JOB\n\f");
+}
+
+TEST(RenderPrinterPort, MissingRendererIsNoPrinter) {
+    RenderPrinterPort port("pdf:/tmp/x.pdf", RenderTarget::Pdf, "/tmp/x.pdf", {},
+                           "/nonexistent/zorix-render");
+    EXPECT_EQ(port.open(),
+              (PrinterCondition{ErrorCode::DeviceUnavailable,
+                                "printer pdf:/tmp/x.pdf: cannot start /nonexistent/zorix-render: "
+                                "No such file or directory"}));
+}
+
+TEST(RenderPrinterPort, RendererThatEndsUnaskedIsADeviceError) {
+    TemporaryFolder folder;
+    // Says it is ready, then stops.
+    const std::string fake = folder.path("zorix-render");
+    std::ofstream(fake) << "#!/bin/sh\nprintf 'R\\004\\000\\000\\000\\000\\000\\000\\000'\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string pdf = folder.path("labels.pdf");
+    RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, fake);
+    ASSERT_EQ(port.open(), std::nullopt);
+    print(port, "LOST\r\n");
+    std::optional<PrinterCondition> condition;
+    for (int tries = 0; tries < 200 && !condition; ++tries) {
+        condition = port.flush();
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(*condition,
+              (PrinterCondition{ErrorCode::DeviceIoError,
+                                "printer pdf:" + pdf + ": zorix-render ended unexpectedly"}));
+    port.close();
+}
+
+TEST(RenderPrinterPort, JobsComeAsPdfsForTheSpooler) {
+    std::vector<std::string> submitted;
+    RenderPrinterPort port(
+        "cups+pdf:labels", RenderTarget::CupsPdf, "",
+        [&](std::string_view pdf) -> std::optional<PrinterCondition> {
+            submitted.emplace_back(pdf);
+            return std::nullopt;
+        },
+        ZORIX_RENDER_BINARY);
+    ASSERT_EQ(port.open(), std::nullopt);
+    EXPECT_EQ(port.flush(), std::nullopt);
+    print(port, "ONE\r\n");
+    EXPECT_EQ(port.flush(), std::nullopt);
+    print(port, "TWO\r\n");
+    port.close();
+    ASSERT_EQ(submitted.size(), 2u);
+    TemporaryFolder folder;
+    for (std::size_t job = 0; job < 2; ++job) {
+        const std::string path = folder.path("job" + std::to_string(job) + ".pdf");
+        std::ofstream(path, std::ios::binary) << submitted[job];
+        EXPECT_EQ(pdf_text(path), job == 0 ? "ONE\n\f" : "TWO\n\f");
+    }
+}
+
+} // namespace
+} // namespace zorix
