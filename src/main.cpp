@@ -13,6 +13,7 @@
 #include "platform/printer_ports.h"
 #include "platform/printer_setting.h"
 #include "platform/signals.h"
+#include "platform/terminal_printer_wait.h"
 #include "printer/printer_channel.h"
 
 namespace {
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
         std::fputs("Error during run-time initialization\n", stderr);
         return exit_status::startup_failure;
     }
-    auto port = make_printer_port(setting ? setting : "");
     TextConsole console(*terminal);
+    TerminalPrinterWait printer_wait(*terminal);
+    auto port = make_printer_port(setting ? setting : "", printer_wait);
     PrinterChannel printer(*port);
 
     ProgramEnd end;

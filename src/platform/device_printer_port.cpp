@@ -92,8 +92,8 @@ DeviceCalls& system_device_calls() {
 }
 
 DevicePrinterPort::DevicePrinterPort(std::string path, std::chrono::milliseconds write_limit,
-                                     DeviceCalls& calls)
-    : path_(std::move(path)), write_limit_(write_limit), calls_(calls) {}
+                                     DeviceCalls& calls, PrinterWait& wait)
+    : path_(std::move(path)), write_limit_(write_limit), calls_(calls), wait_(wait) {}
 
 DevicePrinterPort::~DevicePrinterPort() {
     close();
@@ -169,22 +169,30 @@ std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte)
             return status_condition().value_or(condition(
                 ErrorCode::DeviceTimeout, "took no byte for " + duration_words(write_limit_)));
         if (!device_said_ready) {
-            device_said_ready = wait_for_device(true, left);
+            device_said_ready = wait_for_device(true, left, *deadline);
             continue;
         }
         // Some drivers call themselves ready at every poll(); then only the time tells.
-        wait_for_device(false, std::min<std::chrono::steady_clock::duration>(left, retry_pause));
+        wait_for_device(false, std::min<std::chrono::steady_clock::duration>(left, retry_pause),
+                        *deadline);
         retry_pause = std::min(retry_pause * 2, last_retry_pause);
         device_said_ready = false;
     }
 }
 
-bool DevicePrinterPort::wait_for_device(bool ask_device,
-                                        std::chrono::steady_clock::duration limit) {
+bool DevicePrinterPort::wait_for_device(bool ask_device, std::chrono::steady_clock::duration limit,
+                                        std::chrono::steady_clock::time_point& deadline) {
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(limit);
     pollfd fds[2] = {{ask_device ? fd_ : -1, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
     const int ready = calls_.poll(fds, 2, static_cast<int>(timeout.count()));
-    if (ready > 0 && fds[1].revents != 0) signals::drain_wake();
+    if (ready > 0 && fds[1].revents != 0) {
+        signals::drain_wake();
+        // A stop, a continue or a resize acts at once; the printer was not waited for while
+        // the program was stopped.
+        const auto handling = calls_.now();
+        wait_.handle_signals();
+        deadline += calls_.now() - handling;
+    }
     // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.
     if (const int signal = signals::termination_signal())
         throw ProgramEnd{exit_status::signal_base + signal, {}};

@@ -1,6 +1,8 @@
 // A host printer device (a parallel, USB or serial printer, or a pseudo-terminal standing
 // in for one) as the printer: every byte one write(), the printer's conditions taken from
 // the write's error and the device's status lines. The terminal ZORIX runs on is refused.
+// While a busy printer keeps a write waiting, the terminal's signals (a stop, a resize)
+// are handled through the program's PrinterWait.
 #pragma once
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <termios.h>
 
 #include "printer/printer_port.h"
+#include "printer/printer_wait.h"
 
 namespace zorix {
 
@@ -38,12 +41,14 @@ DeviceCalls& system_device_calls();
 
 class DevicePrinterPort final : public PrinterPort {
   public:
-    // A printer that takes no byte for `write_limit` is not ready.
+    // A printer that takes no byte for `write_limit` is not ready; the time the program
+    // spends stopped meanwhile does not count.
     static constexpr std::chrono::milliseconds default_write_limit{30'000};
 
     explicit DevicePrinterPort(std::string path,
                                std::chrono::milliseconds write_limit = default_write_limit,
-                               DeviceCalls& calls = system_device_calls());
+                               DeviceCalls& calls = system_device_calls(),
+                               PrinterWait& wait = no_printer_wait());
     ~DevicePrinterPort() override;
     DevicePrinterPort(const DevicePrinterPort&) = delete;
     DevicePrinterPort& operator=(const DevicePrinterPort&) = delete;
@@ -61,8 +66,10 @@ class DevicePrinterPort final : public PrinterPort {
     // The condition with its reason, "printer PATH: REASON".
     PrinterCondition condition(ErrorCode code, std::string_view reason) const;
     // Waits up to `limit` until the device may take a byte (when `ask_device`) or a signal
-    // comes; whether the device said it may.
-    bool wait_for_device(bool ask_device, std::chrono::steady_clock::duration limit);
+    // comes, which is handled there, the time it took added to `deadline`; whether the
+    // device said it may take a byte.
+    bool wait_for_device(bool ask_device, std::chrono::steady_clock::duration limit,
+                         std::chrono::steady_clock::time_point& deadline);
     // The condition the status lines show, when the device has them.
     std::optional<PrinterCondition> status_condition();
     PrinterCondition write_condition(int error);
@@ -70,6 +77,7 @@ class DevicePrinterPort final : public PrinterPort {
     std::string path_;
     std::chrono::milliseconds write_limit_;
     DeviceCalls& calls_;
+    PrinterWait& wait_;
     int fd_ = -1;
     bool has_status_ = false; // a parallel or USB printer device
 };

@@ -373,6 +373,10 @@ void PosixTerminal::pause(std::chrono::milliseconds duration) {
     }
 }
 
+void PosixTerminal::handle_signals() {
+    if (state_->taken) state_->handle_signals();
+}
+
 void PosixTerminal::restore() {
     state_->give_back();
 }

@@ -26,6 +26,12 @@ class PosixTerminal final : public Terminal {
     void beep() override;
     void pause(std::chrono::milliseconds duration) override;
 
+    // Acts on the signals that came while the program waits on something else (a busy
+    // printer): a stop gives the terminal back until the program is continued, a continue
+    // or a resize draws the screen again, SIGINT queues Ctrl+Break; a terminating signal
+    // ends the program. Does nothing once the terminal has been given back.
+    void handle_signals();
+
     // Puts the terminal back exactly as it was found. Safe to call more than once.
     void restore();
 

@@ -49,12 +49,13 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
 
 } // namespace
 
-std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting) {
+std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting, PrinterWait& wait) {
     const PrinterSetting printer = check_printer_setting(setting).setting.value();
     const std::string& target = printer.target;
     switch (printer.kind) {
     case PrinterKind::Device:
-        return std::make_unique<DevicePrinterPort>(target);
+        return std::make_unique<DevicePrinterPort>(target, DevicePrinterPort::default_write_limit,
+                                                   system_device_calls(), wait);
     case PrinterKind::Cups:
 #ifdef ZORIX_HAVE_CUPS
         return make_cups_printer_port(target);

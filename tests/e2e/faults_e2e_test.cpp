@@ -98,6 +98,71 @@ TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLim
                           "printer " + printer.path() + ": took no byte for 30 seconds");
 }
 
+// The screen of a standard job while it prints: the printer-ready box, the start answer's
+// brackets and its cell.
+ExpectedScreen printing_screen(char32_t answer) {
+    const std::u32string rule(24, U'═');
+    ExpectedScreen screen(15, 1);
+    screen.put(10, 28, U"╔" + rule + U"╗", 15, 1)
+        .put(11, 28, U"║ - Ensure PRINTER is ON ║", 15, 1)
+        .put(12, 28, U"║ - LABELS are ALIGNED   ║", 15, 1)
+        .put(13, 28, U"║ -                      ║", 15, 1)
+        .put(13, 32, U"PRESS 'C' TO START", 15, 4)
+        .put(14, 28, U"╚" + rule + U"╝", 15, 1)
+        .put(16, 40, U"[ ]", 15, 1)
+        .put(16, 41, std::u32string(1, answer), 15, 4);
+    return screen;
+}
+
+bool shows_printing(const PtySession& session, char32_t answer) {
+    return differences(session, printing_screen(answer)).empty();
+}
+
+// Lets the printer read again: the job goes on and the printer gets exactly its bytes.
+void expect_job_finished(PtySession& session, FaultPrinter& printer, const std::string& stream) {
+    ASSERT_TRUE(session.wait_until([&] { return printer.read().size() >= stream.size(); }, 60s))
+        << printer.read().size() << " of " << stream.size() << " bytes";
+    EXPECT_TRUE(session.wait_for_text(10, 20, "WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
+        << session.screen_dump();
+    EXPECT_EQ(printer.read(), stream);
+}
+
+TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRedraws) {
+    FaultPrinter printer; // not read until the end
+    PtySession session(printing_to(printer.setting()));
+    ASSERT_TRUE(reach_menu(session));
+    ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
+
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until([&] { return session.process_state() == 'T'; }, 2s))
+        << "not stopped while the printer is busy";
+    session.pump();
+    expect_terminal_given_back(session);
+
+    session.signal(SIGCONT);
+    EXPECT_TRUE(session.wait_until([&] {
+        return session.alternate_screen() && shows_printing(session, U' ');
+    })) << differences(session, printing_screen(U' '));
+    EXPECT_FALSE(session.termios_restored());
+    expect_job_finished(session, printer, long_job_stream());
+}
+
+TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
+    FaultPrinter printer; // not read until the end
+    PtySession session(printing_to(printer.setting()));
+    ASSERT_TRUE(reach_menu(session));
+    ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
+
+    // The screen is drawn again in the middle of the larger window, the border around it.
+    session.resize(30, 100);
+    EXPECT_TRUE(session.wait_until([&] {
+        return shows_printing(session, U' ') && session.terminal_cell(1, 1).background == 1;
+    })) << differences(session, printing_screen(U' '));
+    expect_job_finished(session, printer, long_job_stream());
+}
+
 // Every kind of wait, and every way the program can be ended from outside while it waits.
 enum class Wait { Title, Entry, PrinterReady, ClosingSequence, BusyPrinter };
 enum class End { Terminate = SIGTERM, HangUp = SIGHUP, Quit = SIGQUIT, ClosedTerminal = 0 };

@@ -64,6 +64,7 @@ class FakeDevice final : public DeviceCalls {
     // When they run out, every byte is taken.
     std::deque<int> write_results;
     bool poll_says_ready = true;
+    int signal_at_poll = -1; // the poll (from 0) that a signal wakes at once
 
     int open_flags = 0;
     std::string written;
@@ -111,6 +112,10 @@ class FakeDevice final : public DeviceCalls {
     }
     int poll(pollfd* fds, nfds_t, int timeout_ms) override {
         poll_timeouts.push_back(timeout_ms);
+        if (int(poll_timeouts.size()) - 1 == signal_at_poll) {
+            fds[1].revents = POLLIN;
+            return 1;
+        }
         if (fds[0].fd < 0) pauses.push_back(timeout_ms);
         if (fds[0].fd >= 0 && poll_says_ready) {
             fds[0].revents = POLLOUT;
@@ -354,6 +359,34 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{true, ready, ErrorCode::DeviceTimeout, "took no byte for 200 ms"},
         TimeoutCase{false, paper_out, ErrorCode::OutOfPaper, "the printer reports paper out"},
         TimeoutCase{true, printer_error, ErrorCode::DeviceFault, "the printer reports an error"}));
+
+// The program beside the port: counts the signals it handles, each of which takes
+// `stopped_for` on the device's clock, as a stop does.
+struct RecordingWait final : PrinterWait {
+    explicit RecordingWait(FakeDevice& device) : device(device) {}
+    void handle_signals() override {
+        ++signal_handlings;
+        device.clock += stopped_for;
+    }
+    FakeDevice& device;
+    std::chrono::milliseconds stopped_for{0};
+    int signal_handlings = 0;
+};
+
+TEST(DevicePrinterPort, SignalIsHandledAtOnceAndTimeStoppedIsNotCountedAsWaiting) {
+    FakeDevice device;
+    RecordingWait wait(device);
+    wait.stopped_for = 60s;
+    device.poll_says_ready = false;
+    device.signal_at_poll = 0;
+    device.write_results.assign(100'000, EAGAIN);
+    DevicePrinterPort port("/dev/lp0", 200ms, device, wait);
+    ASSERT_EQ(port.open(), std::nullopt);
+    const auto start = device.clock;
+    EXPECT_EQ(code_of(port.write_byte('A')), ErrorCode::DeviceTimeout);
+    EXPECT_EQ(wait.signal_handlings, 1);
+    EXPECT_EQ(device.clock - start, 60s + 200ms);
+}
 
 // Waits on a printer that takes nothing after SIGTERM came; the status the wait ends with.
 int status_after_termination_signal() {
