@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         return exit_status::startup_failure;
     }
     TextConsole console(*terminal);
-    TerminalPrinterWait printer_wait(*terminal);
+    TerminalPrinterWait printer_wait(console, *terminal);
     auto port = make_printer_port(setting ? setting : "", printer_wait);
     PrinterChannel printer(*port);
 

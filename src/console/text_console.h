@@ -56,6 +56,9 @@ class TextConsole {
     // Run before every keyboard wait and pause; the printer uses it to hand over
     // what it has collected for a spooler.
     void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+    // The terminal brought in line with the model: done by every wait, and by a printer
+    // write that has to wait for the printer.
+    void show_screen();
 
     // The model, for the terminal and for tests.
     const ScreenCell& cell(int row, int column) const { return screen_.at(row, column); }
@@ -94,7 +97,6 @@ class TextConsole {
     std::optional<Key> waiting_key(); // the oldest waiting key, taken; nothing if none
     Key wait_key();                   // runs the hook, shows the screen, blocks for a key
     void discard_waiting_keys();      // the keys typed ahead, thrown away
-    void show_screen();               // the terminal brought in line with the model
     void place_cursor_and_border(Frame& frame) const;
 
     // The console's side of an entry (edit_line.cpp).

@@ -152,7 +152,8 @@ PrinterCondition DevicePrinterPort::condition(ErrorCode code, std::string_view r
 }
 
 std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte) {
-    // The clock is read only once the printer is busy, so a byte taken at once costs one write().
+    // The clock is read and the screen shown only once the printer is busy, so a byte taken
+    // at once costs one write().
     std::optional<std::chrono::steady_clock::time_point> deadline;
     bool device_said_ready = false;
     auto retry_pause = first_retry_pause;
@@ -161,10 +162,12 @@ std::optional<PrinterCondition> DevicePrinterPort::write_byte(std::uint8_t byte)
         if (written == 1) return std::nullopt;
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return write_condition(errno);
-        // The printer is busy: wait for it, up to the limit.
-        const auto now = calls_.now();
-        if (!deadline) deadline = now + write_limit_;
-        const auto left = *deadline - now;
+        // The printer is busy: wait for it, up to the limit, with the screen up to date.
+        if (!deadline) {
+            wait_.show_screen();
+            deadline = calls_.now() + write_limit_;
+        }
+        const auto left = *deadline - calls_.now();
         if (left <= left.zero())
             return status_condition().value_or(condition(
                 ErrorCode::DeviceTimeout, "took no byte for " + duration_words(write_limit_)));

@@ -1,8 +1,8 @@
 // A host printer device (a parallel, USB or serial printer, or a pseudo-terminal standing
 // in for one) as the printer: every byte one write(), the printer's conditions taken from
 // the write's error and the device's status lines. The terminal ZORIX runs on is refused.
-// While a busy printer keeps a write waiting, the terminal's signals (a stop, a resize)
-// are handled through the program's PrinterWait.
+// While a busy printer keeps a write waiting, the screen is shown and the terminal's
+// signals (a stop, a resize) are handled through the program's PrinterWait.
 #pragma once
 
 #include <chrono>

@@ -145,7 +145,7 @@ bool start_printing(PtySession& session, const MenuJob& job) {
         session.send("\r");
     }
     if (!session.wait_for_text(13, 32, "PRESS 'C' TO START")) return false;
-    session.send("C\r");
+    session.send(job.start_answer + "\r");
     return true;
 }
 

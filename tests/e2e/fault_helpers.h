@@ -48,6 +48,7 @@ struct MenuJob {
     std::string menu_answer;           // "0" the printer test, "1"-"3" text labels, else envelope
     std::optional<std::string> copies; // typed for the text labels
     std::vector<std::string> entries;  // as the terminal sends them
+    std::string start_answer = "C";    // sent together with its Enter, as typed ahead
 };
 // Answers each screen once it shows; false when one did not come.
 bool start_printing(PtySession& session, const MenuJob& job);

@@ -44,13 +44,14 @@ void expect_printer_report(PtySession& session, const std::string& message, int 
     EXPECT_EQ(session.stderr_text(), report + "\nzorix: " + reason + "\n");
 }
 
-// A standard job long enough to fill a printer that nobody reads (some 170 KB).
+// A standard job long enough to fill a printer that nobody reads (some 170 KB; 300 copies
+// some 100 KB).
 const std::vector<std::string> long_lines(8, std::string(40, 'L'));
 const MenuJob long_job{"1", "500", long_lines};
-std::string long_job_stream() {
+std::string long_job_stream(int copies = 500) {
     std::string label = printer_lines(long_lines) + "\r\n\r\n";
     std::string stream;
-    for (int copy = 0; copy < 500; ++copy)
+    for (int copy = 0; copy < copies; ++copy)
         stream += label;
     return stream;
 }
@@ -98,8 +99,8 @@ TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLim
                           "printer " + printer.path() + ": took no byte for 30 seconds");
 }
 
-// The screen of a standard job while it prints: the printer-ready box, the start answer's
-// brackets and its cell.
+// The screen of a standard job while it prints: the printer-ready box with the start
+// answer in its brackets.
 ExpectedScreen printing_screen(char32_t answer) {
     const std::u32string rule(24, U'═');
     ExpectedScreen screen(15, 1);
@@ -114,8 +115,9 @@ ExpectedScreen printing_screen(char32_t answer) {
     return screen;
 }
 
+// Shows the printing screen without a cursor.
 bool shows_printing(const PtySession& session, char32_t answer) {
-    return differences(session, printing_screen(answer)).empty();
+    return differences(session, printing_screen(answer)).empty() && !session.cursor_visible();
 }
 
 // Lets the printer read again: the job goes on and the printer gets exactly its bytes.
@@ -142,8 +144,8 @@ TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRed
 
     session.signal(SIGCONT);
     EXPECT_TRUE(session.wait_until([&] {
-        return session.alternate_screen() && shows_printing(session, U' ');
-    })) << differences(session, printing_screen(U' '));
+        return session.alternate_screen() && shows_printing(session, U'C');
+    })) << differences(session, printing_screen(U'C'));
     EXPECT_FALSE(session.termios_restored());
     expect_job_finished(session, printer, long_job_stream());
 }
@@ -158,9 +160,24 @@ TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
     // The screen is drawn again in the middle of the larger window, the border around it.
     session.resize(30, 100);
     EXPECT_TRUE(session.wait_until([&] {
-        return shows_printing(session, U' ') && session.terminal_cell(1, 1).background == 1;
-    })) << differences(session, printing_screen(U' '));
+        return shows_printing(session, U'C') && session.terminal_cell(1, 1).background == 1;
+    })) << differences(session, printing_screen(U'C'));
     expect_job_finished(session, printer, long_job_stream());
+}
+
+TEST(FaultsEndToEnd, BlockedJobShowsTheAnswerTypedAheadAndNoCursor) {
+    FaultPrinter printer; // not read until the end
+    PtySession session(printing_to(printer.setting()));
+    ASSERT_TRUE(reach_menu(session));
+    // "c" and Enter arrive together: no key wait comes between them to show the "c".
+    const MenuJob job{"1", "300", long_lines, "c"};
+    ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
+
+    EXPECT_TRUE(shows_printing(session, U'c'))
+        << differences(session, printing_screen(U'c')) << "cursor "
+        << (session.cursor_visible() ? "shown" : "hidden");
+    expect_job_finished(session, printer, long_job_stream(300));
 }
 
 // Every kind of wait, and every way the program can be ended from outside while it waits.

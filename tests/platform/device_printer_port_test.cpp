@@ -360,18 +360,33 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{false, paper_out, ErrorCode::OutOfPaper, "the printer reports paper out"},
         TimeoutCase{true, printer_error, ErrorCode::DeviceFault, "the printer reports an error"}));
 
-// The program beside the port: counts the signals it handles, each of which takes
+// The program beside the port: counts what the port asks of it. Handling a signal takes
 // `stopped_for` on the device's clock, as a stop does.
 struct RecordingWait final : PrinterWait {
     explicit RecordingWait(FakeDevice& device) : device(device) {}
+    void show_screen() override { ++screens; }
     void handle_signals() override {
         ++signal_handlings;
         device.clock += stopped_for;
     }
     FakeDevice& device;
     std::chrono::milliseconds stopped_for{0};
+    int screens = 0;
     int signal_handlings = 0;
 };
+
+TEST(DevicePrinterPort, ShowsTheScreenOnceForEachWriteThatWaitsAndForNoOther) {
+    FakeDevice device;
+    RecordingWait wait(device);
+    device.write_results = {0, EAGAIN, EAGAIN, 0, 0, EAGAIN, 0};
+    DevicePrinterPort port("/dev/lp0", 30s, device, wait);
+    ASSERT_EQ(port.open(), std::nullopt);
+    for (char byte : std::string("ABCD"))
+        ASSERT_EQ(port.write_byte(byte), std::nullopt);
+    EXPECT_EQ(device.written, "ABCD");
+    EXPECT_EQ(wait.screens, 2); // for B and D
+    EXPECT_EQ(wait.signal_handlings, 0);
+}
 
 TEST(DevicePrinterPort, SignalIsHandledAtOnceAndTimeStoppedIsNotCountedAsWaiting) {
     FakeDevice device;
