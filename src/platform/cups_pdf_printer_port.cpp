@@ -20,8 +20,10 @@ std::string media_of(const paper::Stock& stock) {
 
 class CupsPdfPrinterPort final : public PrinterPort {
   public:
-    CupsPdfPrinterPort(std::string queue, const paper::Stock& stock, std::string renderer)
-        : queue_(queue), attributes_{{"print-scaling", "none"}, {"media", media_of(stock)}},
+    CupsPdfPrinterPort(std::string queue, const paper::Stock& stock, PrinterWait& wait,
+                       std::string renderer)
+        : queue_(queue, default_cups_answer_limit, cups_library_file, wait),
+          attributes_{{"print-scaling", "none"}, {"media", media_of(stock)}},
           renderer_(
               "cups+pdf:" + queue, RenderTarget::CupsPdf, "",
               [this](std::string_view pdf) {
@@ -48,9 +50,10 @@ class CupsPdfPrinterPort final : public PrinterPort {
 
 } // namespace
 
-std::unique_ptr<PrinterPort>
-make_cups_pdf_printer_port(std::string queue, const paper::Stock& stock, std::string renderer) {
-    return std::make_unique<CupsPdfPrinterPort>(std::move(queue), stock, std::move(renderer));
+std::unique_ptr<PrinterPort> make_cups_pdf_printer_port(std::string queue,
+                                                        const paper::Stock& stock,
+                                                        PrinterWait& wait, std::string renderer) {
+    return std::make_unique<CupsPdfPrinterPort>(std::move(queue), stock, wait, std::move(renderer));
 }
 
 } // namespace zorix

@@ -11,8 +11,9 @@ namespace {
 
 class CupsPrinterPort final : public PrinterPort {
   public:
-    CupsPrinterPort(std::string queue, std::chrono::seconds answer_limit, const char* library_file)
-        : queue_(std::move(queue), answer_limit, library_file) {}
+    CupsPrinterPort(std::string queue, std::chrono::seconds answer_limit, const char* library_file,
+                    PrinterWait& wait)
+        : queue_(std::move(queue), answer_limit, library_file, wait) {}
 
     std::optional<PrinterCondition> open() override { return end_on_signal(queue_.open()); }
 
@@ -48,8 +49,8 @@ class CupsPrinterPort final : public PrinterPort {
 
 std::unique_ptr<PrinterPort> make_cups_printer_port(std::string queue,
                                                     std::chrono::seconds answer_limit,
-                                                    const char* library_file) {
-    return std::make_unique<CupsPrinterPort>(std::move(queue), answer_limit, library_file);
+                                                    const char* library_file, PrinterWait& wait) {
+    return std::make_unique<CupsPrinterPort>(std::move(queue), answer_limit, library_file, wait);
 }
 
 } // namespace zorix

@@ -18,10 +18,10 @@ namespace zorix {
 // only collects; flush() submits what was collected as one raw job; close() submits what
 // is left and, as it cannot report any more, writes a failure to standard error. Every
 // wait on the server ends at the answer limit or at a terminating signal, which open()
-// and flush() turn into the program's end.
-std::unique_ptr<PrinterPort>
-make_cups_printer_port(std::string queue,
-                       std::chrono::seconds answer_limit = default_cups_answer_limit,
-                       const char* library_file = cups_library_file);
+// and flush() turn into the program's end; while the server is silent, `wait` shows the
+// screen and handles the terminal's signals.
+std::unique_ptr<PrinterPort> make_cups_printer_port(
+    std::string queue, std::chrono::seconds answer_limit = default_cups_answer_limit,
+    const char* library_file = cups_library_file, PrinterWait& wait = no_printer_wait());
 
 } // namespace zorix

@@ -3,6 +3,7 @@
 #include "platform/cups_queue.h"
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* job_title = "ZORIX label";
 constexpr const char* document_name = "label";
 
-// How often a wait on the server looks at the clock and for a terminating signal.
+// How often a wait on the server looks at the clock and the signals.
 constexpr double look_interval_seconds = 0.25;
 constexpr std::chrono::milliseconds connect_attempt{250};
 
@@ -79,8 +80,9 @@ using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
 struct CupsQueue::Session {
     Session(CupsLibrary library, const std::string& queue, std::chrono::seconds answer_limit,
-            std::string& last_error)
-        : cups(library), queue_name(queue), answer_limit(answer_limit), last_error(last_error) {
+            PrinterWait& wait, std::string& last_error)
+        : cups(library), queue_name(queue), answer_limit(answer_limit), wait(wait),
+          last_error(last_error) {
         cups.cupsSetPasswordCB2(no_password, nullptr);
     }
     ~Session() { disconnect(); }
@@ -191,6 +193,7 @@ struct CupsQueue::Session {
     void start_waiting() {
         deadline = Clock::now() + answer_limit;
         gave_up = false;
+        screen_shown = false;
     }
 
     // Called by libcups whenever a wait on the server has gone on for the look interval:
@@ -199,9 +202,33 @@ struct CupsQueue::Session {
         return static_cast<Session*>(session)->keep_waiting();
     }
     bool keep_waiting() {
-        if (signals::termination_signal() == 0 && Clock::now() < deadline) return true;
+        attend_program();
+        if (!program_end && signals::termination_signal() == 0 && Clock::now() < deadline)
+            return true;
         gave_up = true;
         return false;
+    }
+
+    // The server keeps the program waiting: the screen is shown, once a wait, and a stop,
+    // a continue or a resize acts at once; the time stopped is not counted. libcups calls
+    // in from C, which no exception may cross: an end of the program met here (a
+    // terminating signal while stopped, the terminal gone) is thrown once it has returned.
+    void attend_program() {
+        if (program_end || signals::termination_signal()) return;
+        const auto start = Clock::now();
+        try {
+            if (!std::exchange(screen_shown, true)) wait.show_screen();
+            wait.handle_signals();
+        } catch (...) {
+            program_end = std::current_exception();
+        }
+        deadline += Clock::now() - start;
+    }
+
+    // What an operation came to, once libcups has returned.
+    std::optional<PrinterCondition> finished(std::optional<PrinterCondition> condition) {
+        if (program_end) std::rethrow_exception(std::exchange(program_end, nullptr));
+        return condition;
     }
 
     // The condition of the failure just met, in the server's words.
@@ -233,14 +260,19 @@ struct CupsQueue::Session {
     CupsLibrary cups;
     const std::string& queue_name;
     std::chrono::seconds answer_limit;
+    PrinterWait& wait;
     std::string& last_error; // the queue's
     http_t* http = nullptr;
     Clock::time_point deadline;
-    bool gave_up = false; // the last wait ended on the limit or a signal, not an answer
+    bool gave_up = false;           // the last wait ended on the limit or a signal, not an answer
+    bool screen_shown = false;      // in this wait
+    std::exception_ptr program_end; // met in a wait, thrown once libcups has returned
 };
 
-CupsQueue::CupsQueue(std::string name, std::chrono::seconds answer_limit, const char* library_file)
-    : name_(std::move(name)), answer_limit_(answer_limit), library_file_(library_file) {}
+CupsQueue::CupsQueue(std::string name, std::chrono::seconds answer_limit, const char* library_file,
+                     PrinterWait& wait)
+    : name_(std::move(name)), answer_limit_(answer_limit), library_file_(library_file),
+      wait_(wait) {}
 
 CupsQueue::~CupsQueue() = default;
 
@@ -250,14 +282,14 @@ std::optional<PrinterCondition> CupsQueue::open() {
     if (!session_) {
         auto library = load_cups_library(last_error_, library_file_);
         if (!library) return queue_condition(ErrorCode::DeviceUnavailable, name_, last_error_);
-        session_ = std::make_unique<Session>(*library, name_, answer_limit_, last_error_);
+        session_ = std::make_unique<Session>(*library, name_, answer_limit_, wait_, last_error_);
     }
-    return session_->check_queue();
+    return session_->finished(session_->check_queue());
 }
 
 std::optional<PrinterCondition> CupsQueue::submit(std::string_view document, const char* format,
                                                   std::span<const CupsJobAttribute> attributes) {
-    return session_->submit(document, format, attributes);
+    return session_->finished(session_->submit(document, format, attributes));
 }
 
 std::optional<PrinterCondition> end_on_signal(std::optional<PrinterCondition> condition) {

@@ -1,6 +1,8 @@
 // A CUPS queue that takes ZORIX's jobs, each one document in a given format, over a
 // connection of ZORIX's own whose every wait ends at an answer limit or a terminating
-// signal. The printer ports for CUPS queues submit through it.
+// signal. While the server is silent, the screen is shown and the terminal's signals are
+// handled through the program's PrinterWait. The printer ports for CUPS queues submit
+// through it.
 #pragma once
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "printer/printer_port.h"
+#include "printer/printer_wait.h"
 
 namespace zorix {
 
@@ -29,12 +32,14 @@ struct CupsJobAttribute {
     std::string value;
 };
 
-// Defined only in builds with the libcups headers (ZORIX_HAVE_CUPS). Never throws.
+// Defined only in builds with the libcups headers (ZORIX_HAVE_CUPS). Throws only the
+// program's end (ProgramEnd) that `wait` met while handling a signal.
 class CupsQueue {
   public:
     explicit CupsQueue(std::string name,
                        std::chrono::seconds answer_limit = default_cups_answer_limit,
-                       const char* library_file = cups_library_file);
+                       const char* library_file = cups_library_file,
+                       PrinterWait& wait = no_printer_wait());
     ~CupsQueue();
     CupsQueue(const CupsQueue&) = delete;
     CupsQueue& operator=(const CupsQueue&) = delete;
@@ -57,6 +62,7 @@ class CupsQueue {
     std::string name_;
     std::chrono::seconds answer_limit_;
     const char* library_file_;
+    PrinterWait& wait_;
     std::string last_error_;
     std::unique_ptr<Session> session_;
 };

@@ -28,7 +28,8 @@ class UnavailablePrinterPort final : public PrinterPort {
 
 std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
                                                 [[maybe_unused]] RenderTarget target,
-                                                [[maybe_unused]] const std::string& rest) {
+                                                [[maybe_unused]] const std::string& rest,
+                                                [[maybe_unused]] PrinterWait& wait) {
 #ifndef ZORIX_HAVE_RENDER
     return std::make_unique<UnavailablePrinterPort>(
         "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
@@ -39,7 +40,7 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
     // ZORIX_STOCK has been checked at start-up.
     const char* stock = std::getenv("ZORIX_STOCK");
     return make_cups_pdf_printer_port(
-        rest, paper::parse_stock(stock ? stock : "").value_or(paper::Stock{}));
+        rest, paper::parse_stock(stock ? stock : "").value_or(paper::Stock{}), wait);
 #else
     return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + rest +
                                                     "\": ZORIX was built without CUPS");
@@ -58,7 +59,7 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting, Printer
                                                    system_device_calls(), wait);
     case PrinterKind::Cups:
 #ifdef ZORIX_HAVE_CUPS
-        return make_cups_printer_port(target);
+        return make_cups_printer_port(target, default_cups_answer_limit, cups_library_file, wait);
 #else
         return std::make_unique<UnavailablePrinterPort>("CUPS queue \"" + target +
                                                         "\": ZORIX was built without CUPS");
@@ -66,11 +67,11 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting, Printer
     case PrinterKind::File:
         return std::make_unique<FilePrinterPort>(target);
     case PrinterKind::Pdf:
-        return make_rendered_port(setting, RenderTarget::Pdf, target);
+        return make_rendered_port(setting, RenderTarget::Pdf, target, wait);
     case PrinterKind::Png:
-        return make_rendered_port(setting, RenderTarget::Png, target);
+        return make_rendered_port(setting, RenderTarget::Png, target, wait);
     case PrinterKind::CupsPdf:
-        return make_rendered_port(setting, RenderTarget::CupsPdf, target);
+        return make_rendered_port(setting, RenderTarget::CupsPdf, target, wait);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 // The built zorix printing to a private cupsd: a server that stops answering ends in a
-// report or at a signal, never in a hang; a queue deleted between jobs is unavailable.
+// report or at a signal, never in a hang, and the screen, a stop and a resize go on
+// meanwhile; a queue deleted between jobs is unavailable.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,6 +80,58 @@ TEST_F(CupsEndToEnd, StoppedServerIsDeviceTimeoutWithin35Seconds) {
     EXPECT_EQ(status->code, 24);
     EXPECT_EQ(session.stderr_text(), report + "\nzorix: CUPS queue \"labels\": server " +
                                          server.socket().string() + ": no answer for 30 seconds\n");
+}
+
+TEST_F(CupsEndToEnd, WhileTheServerIsSilentTheScreenIsShownAndStopAndResizeAct) {
+    PtySession session(printing_to_labels());
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
+    server.stop();
+    // "C" and Enter arrive together; the printer test's first byte then waits on the server.
+    ASSERT_TRUE(start_printing(session, printer_test)) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "never waited on the server";
+    const auto shows_answer = [&] {
+        return session.text(16, 40, 3) == "[C]" && !session.cursor_visible() &&
+               session.text(13, 32, 18) == "PRESS 'C' TO START";
+    };
+    EXPECT_TRUE(session.wait_until(shows_answer, 2s)) << session.screen_dump();
+
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until([&] { return session.process_state() == 'T'; }, 2s))
+        << "not stopped while waiting on the server";
+    session.pump();
+    expect_terminal_given_back(session);
+    session.signal(SIGCONT);
+    EXPECT_TRUE(session.wait_until([&] { return session.alternate_screen() && shows_answer(); }))
+        << session.screen_dump();
+    // Drawn again in the middle of the larger window.
+    session.resize(30, 100);
+    EXPECT_TRUE(session.wait_until(shows_answer, 2s)) << session.screen_dump();
+
+    // The server answers again: the label is printed and the menu comes back.
+    server.resume();
+    EXPECT_TRUE(session.wait_for_screen_text("PRESS THE APPROPRIATE NUMBER KEY"))
+        << session.screen_dump();
+    EXPECT_EQ(server.jobs(), std::vector<std::string>{testing::printer_test_stream});
+}
+
+TEST_F(CupsEndToEnd, SigtermWhileStoppedInAServerWaitEndsOnceContinued) {
+    PtySession session(printing_to_labels());
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
+    server.stop();
+    ASSERT_TRUE(start_printing(session, printer_test)) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "never waited on the server";
+
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until([&] { return session.process_state() == 'T'; }, 2s))
+        << "not stopped while waiting on the server";
+    session.signal(SIGTERM);
+    session.signal(SIGCONT);
+    const auto status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "still running 2 s after SIGCONT";
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 128 + SIGTERM);
+    expect_terminal_given_back(session);
+    EXPECT_EQ(session.stderr_text(), "");
 }
 
 TEST_F(CupsEndToEnd, QueueDeletedAfterTheFirstJobIsDeviceUnavailable) {
