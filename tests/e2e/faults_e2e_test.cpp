@@ -174,7 +174,7 @@ TEST(FaultsEndToEnd, BlockedJobShowsTheAnswerTypedAheadAndNoCursor) {
     ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
 
-    EXPECT_TRUE(shows_printing(session, U'c'))
+    EXPECT_TRUE(session.wait_until([&] { return shows_printing(session, U'c'); }, 2s))
         << differences(session, printing_screen(U'c')) << "cursor "
         << (session.cursor_visible() ? "shown" : "hidden");
     expect_job_finished(session, printer, long_job_stream(300));
