@@ -71,7 +71,7 @@ void expire(KeyDecoder& decoder, Keys& out) {
     if (!again.keys.empty() || again.beeps != 0) fail("a second timeout produced keys");
 }
 
-// A strict UTF-8 decoder for the reference below; nothing on invalid input.
+// The characters of `bytes` for the reference below; false when they are not valid UTF-8.
 bool decode_utf8(std::string_view bytes, std::vector<char32_t>& out) {
     for (std::size_t i = 0; i < bytes.size();) {
         const char32_t c = zorix::testing::next_character(bytes, i);
