@@ -17,6 +17,7 @@
 
 #include "charset/cp437.h"
 #include "platform/key_decoder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -70,27 +71,12 @@ void expire(KeyDecoder& decoder, Keys& out) {
     if (!again.keys.empty() || again.beeps != 0) fail("a second timeout produced keys");
 }
 
-// A strict UTF-8 decoder for the reference below; nothing on invalid input.
+// The characters of `bytes` for the reference below; false when they are not valid UTF-8.
 bool decode_utf8(std::string_view bytes, std::vector<char32_t>& out) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int length = lead < 0x80                   ? 1
-                     : lead >= 0xC2 && lead < 0xE0 ? 2
-                     : lead >= 0xE0 && lead < 0xF0 ? 3
-                     : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                   : 0;
-        if (length == 0 || i + length > bytes.size()) return false;
-        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            value = value << 6 | (next & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        out.push_back(value);
-        i += length;
+        const char32_t c = zorix::testing::next_character(bytes, i);
+        if (c == zorix::testing::invalid_character) return false;
+        out.push_back(c);
     }
     return true;
 }

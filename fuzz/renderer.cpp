@@ -25,6 +25,8 @@
 #include "charset/cp437.h"
 #include "platform/renderer.h"
 #include "platform/terminal_size.h"
+#include "support/pc_colours.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ using zorix::CursorShape;
 using zorix::Frame;
 using zorix::Shown;
 using zorix::TerminalSize;
+using zorix::testing::invalid_character;
+using zorix::testing::next_character;
 
 [[noreturn]] void fail(const char* what, int row = -1, int column = -1) {
     std::fprintf(stderr, "renderer invariant broken: %s (row %d, column %d)\n", what, row, column);
@@ -49,44 +53,18 @@ constexpr std::array<TerminalSize, 10> sizes{{{25, 80},
                                               {24, 80},
                                               {5, 20}}};
 
-// ANSI colour index to PC colour number (red and blue swap places, yellow is brown).
-constexpr std::array<int, 8> pc_of_ansi{0, 4, 2, 6, 1, 5, 3, 7};
-constexpr std::array<std::uint32_t, 16> vga_palette{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 // The PC colour a terminal colour stands for, or -1.
 int pc_colour(const VTermColor& colour) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         const int index = colour.indexed.idx;
-        return index < 16 ? pc_of_ansi[index % 8] + (index & 8) : -1;
+        return index < 16 ? zorix::testing::pc_of_ansi(index) : -1;
     }
     const std::uint32_t rgb = colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
-    for (std::size_t i = 0; i < vga_palette.size(); ++i)
-        if (vga_palette[i] == rgb) return static_cast<int>(i);
+    const auto& palette = zorix::testing::vga_palette;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == rgb) return static_cast<int>(i);
     return -1;
-}
-
-// Decodes one UTF-8 character at `at`; 0xFFFFFFFF when invalid.
-char32_t next_character(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80             ? 1
-                       : (lead & 0xE0) == 0xC0 ? 2
-                       : (lead & 0xF0) == 0xE0 ? 3
-                       : (lead & 0xF8) == 0xF0 ? 4
-                                               : 0;
-    if (length == 0 || at + length > text.size()) return 0xFFFFFFFF;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return 0xFFFFFFFF;
-        value = value << 6 | (next & 0x3F);
-    }
-    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < least[length]) return 0xFFFFFFFF;
-    at += length;
-    return value;
 }
 
 // The glyphs of the 256 codes as single Unicode characters, each checked once.
@@ -95,8 +73,9 @@ std::array<char32_t, 256> glyph_characters() {
     for (int code = 0; code < 256; ++code) {
         const std::string_view glyph = zorix::cp437_glyph(static_cast<std::uint8_t>(code));
         std::size_t at = 0;
-        const char32_t c = glyph.empty() ? 0xFFFFFFFF : next_character(glyph, at);
-        if (c == 0xFFFFFFFF || at != glyph.size()) fail("glyph is not one UTF-8 character", code);
+        const char32_t c = next_character(glyph, at);
+        if (c == invalid_character || at != glyph.size())
+            fail("glyph is not one UTF-8 character", code);
         if (c < 32 || c == 127 || (c >= 0x80 && c <= 0x9F)) fail("glyph is a control", code);
         characters[code] = c;
     }
@@ -138,7 +117,7 @@ std::size_t check_bytes(std::string_view out) {
             fail("control byte in the output", b);
         } else {
             const char32_t c = next_character(out, i);
-            if (c == 0xFFFFFFFF) fail("invalid UTF-8 in the output");
+            if (c == invalid_character) fail("invalid UTF-8 in the output");
             if (c >= 0x80 && c <= 0x9F) fail("C1 control in the output");
             ++text;
         }

@@ -14,6 +14,7 @@
 #include "platform/cups_printer_port.h"
 #include "platform/cups_queue.h"
 #include "private_cups_server.h"
+#include "support/printer_lines.h"
 #include "support/printer_test_stream.h"
 #include "support/program_run.h"
 #include "support/recording_printer_port.h"
@@ -27,17 +28,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
-
-// The whole program with a CUPS queue as its printer, as main puts it together.
-struct CupsProgramRun {
-    explicit CupsProgramRun(const std::string& queue) : port(make_cups_printer_port(queue)) {}
-    int run() { return program.run_program(); }
-
-    std::unique_ptr<PrinterPort> port;
-    ProgramRun program{port.get()};
-    ScriptedTerminal& terminal = program.terminal;
-    const std::string& message = program.message;
-};
 
 std::optional<ErrorCode> code_of(const std::optional<PrinterCondition>& condition) {
     if (!condition) return std::nullopt;
@@ -59,7 +49,7 @@ class CupsPrinting : public ::testing::Test {
 };
 
 TEST_F(CupsPrinting, EachLabelJobArrivesAsOneRawJobByteForByte) {
-    CupsProgramRun run("labels");
+    ProgramRun run(make_cups_printer_port("labels"));
     // The label's lines hold bytes a text filter would change: code page 437 letters,
     // a graphics character, a control character typed as Ctrl+A, trailing blanks.
     const std::vector<std::string> lines = {"Caf\x82 M\xFCller",
@@ -76,13 +66,9 @@ TEST_F(CupsPrinting, EachLabelJobArrivesAsOneRawJobByteForByte) {
         run.terminal.enter(line);
     run.terminal.enter("").enter("c").enter("N");
 
-    EXPECT_EQ(run.run(), exit_status::normal) << run.message;
+    EXPECT_EQ(run.run_program(), exit_status::normal) << run.message;
 
-    std::string standard_label;
-    for (const auto& line : lines)
-        standard_label += line + "\r\n";
-    standard_label += "\r\n\r\n";
-    EXPECT_THAT(server.jobs(), ElementsAre(printer_test_stream, standard_label));
+    EXPECT_THAT(server.jobs(), ElementsAre(printer_test_stream, printer_lines(lines) + "\r\n\r\n"));
 }
 
 struct RefusedQueue {
@@ -100,10 +86,10 @@ TEST_F(CupsPrinting, RefusedQueueEndsTheProgramWithItsReportAndReasonAndPrintsNo
           RefusedQueue{"locked", ErrorCode::PermissionDenied,
                        "zorix: CUPS queue \"locked\": Forbidden"}}) {
         SCOPED_TRACE(queue);
-        CupsProgramRun run(queue);
+        ProgramRun run(make_cups_printer_port(queue));
         run.terminal.type("x").enter("0").enter("C").type("x");
 
-        EXPECT_EQ(run.run(), static_cast<int>(code));
+        EXPECT_EQ(run.run_program(), static_cast<int>(code));
         EXPECT_THAT(run.message,
                     HasSubstr(std::string(error_message(code)) + " in module ZORIX407"));
         EXPECT_THAT(run.message, EndsWith(std::string("\n") + reason));

@@ -1,20 +1,18 @@
 #include "e2e/fault_helpers.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <pty.h>
-#include <stdexcept>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "support/utf8.h"
 
 namespace zorix::e2e {
 
 namespace {
+
+using testing::append_utf8;
 
 // The tests are built like the program they run.
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,19 +26,6 @@ constexpr bool built_with_address_sanitizer = false;
 #else
 constexpr bool built_with_address_sanitizer = false;
 #endif
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Unicode's code page 437 table for 128-255.
 constexpr char32_t upper_half[128] = {
@@ -66,34 +51,6 @@ constexpr ControlGlyph control_glyphs[] = {{1, 0x263A},  {4, 0x2666},  {15, 0x26
                                            {24, 0x2191}, {25, 0x2193}, {26, 0x2192}};
 
 } // namespace
-
-FaultPrinter::FaultPrinter() {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
-        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-    path_ = ttyname(slave_);
-    // The slave stays open here too, so that what arrived can be read after the program ends.
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-}
-
-FaultPrinter::~FaultPrinter() {
-    unplug();
-    close(slave_);
-}
-
-const std::string& FaultPrinter::read() {
-    char buffer[4096];
-    ssize_t got;
-    while (master_ >= 0 && (got = ::read(master_, buffer, sizeof buffer)) > 0)
-        bytes_.append(buffer, std::size_t(got));
-    return bytes_;
-}
-
-void FaultPrinter::unplug() {
-    if (master_ >= 0) close(master_);
-    master_ = -1;
-}
 
 int open_descriptors(pid_t pid) {
     int count = 0;
@@ -149,13 +106,6 @@ bool start_printing(PtySession& session, const MenuJob& job) {
     return true;
 }
 
-std::string printer_lines(const std::vector<std::string>& texts) {
-    std::string bytes;
-    for (const std::string& text : texts)
-        bytes += text + "\r\n";
-    return bytes;
-}
-
 std::string typed_utf8(unsigned char code) {
     if (code < 128) return std::string(1, char(code));
     std::string out;
@@ -172,6 +122,12 @@ std::string shown_utf8(unsigned char code) {
             return out;
         }
     return typed_utf8(code);
+}
+
+void expect_exit(const std::optional<ExitStatus>& status, int code) {
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
+    EXPECT_EQ(status->code, code);
 }
 
 void expect_terminal_given_back(const PtySession& session) {

@@ -1,7 +1,6 @@
-// Helpers for the soak and fault tests: a printer pseudo-terminal the test can starve or
-// unplug, a running process's descriptors and memory, a job driven through its screens,
-// the code page 437 characters as a terminal sends and shows them, and the terminal as the
-// program found it.
+// Helpers the end-to-end tests share: a running process's descriptors and memory, a job
+// driven through its screens, how the program ended, the code page 437 characters as a
+// terminal sends and shows them, and the terminal as the program found it.
 #pragma once
 
 #include <optional>
@@ -13,27 +12,6 @@
 #include "e2e/pty_session.h"
 
 namespace zorix::e2e {
-
-// A pseudo-terminal printer whose master is read only when the test says so: left unread
-// it fills up and takes no more bytes; unplugged, its master is closed.
-class FaultPrinter {
-  public:
-    FaultPrinter();
-    ~FaultPrinter();
-    FaultPrinter(const FaultPrinter&) = delete;
-    FaultPrinter& operator=(const FaultPrinter&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string setting() const { return "ZORIX_LPT1=" + path_; }
-    // Reads what has arrived now; everything received so far.
-    const std::string& read();
-    // Closes the master: the printer's device hangs up under the program.
-    void unplug();
-
-  private:
-    int master_ = -1, slave_ = -1;
-    std::string path_, bytes_;
-};
 
 // The number of open file descriptors of a process, and its resident memory in KiB.
 int open_descriptors(pid_t pid);
@@ -53,13 +31,13 @@ struct MenuJob {
 // Answers each screen once it shows; false when one did not come.
 bool start_printing(PtySession& session, const MenuJob& job);
 
-// The bytes of printer lines: each text, then CR LF.
-std::string printer_lines(const std::vector<std::string>& texts);
-
 // The UTF-8 a terminal sends for the character with code page 437 code `code` (1, 4, 15-17,
 // 19, 22-26 and 32-255), and the glyph the screen shows for it.
 std::string typed_utf8(unsigned char code);
 std::string shown_utf8(unsigned char code);
+
+// The program ended by itself (no signal killed it) with exit status `code`.
+void expect_exit(const std::optional<ExitStatus>& status, int code);
 
 // The terminal as the program found it: its settings and file status flags (O_NONBLOCK
 // among them), the main screen, the cursor shown in the terminal's own shape.

@@ -11,12 +11,14 @@
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/printer_lines.h"
 
 namespace zorix::e2e {
 namespace {
 
 using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
+using testing::printer_lines;
 
 // "XXXX:XXXX" in upper-case hexadecimal digits.
 bool is_address(std::string_view text) {
@@ -63,15 +65,15 @@ SessionOptions printing_to(const std::string& setting) {
 }
 
 TEST(FaultsEndToEnd, PrinterUnpluggedInTheMiddleOfALabelEndsWithDeviceIoError) {
-    FaultPrinter printer;
+    PrinterPty printer;
     PtySession session(printing_to(printer.setting()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
-    ASSERT_TRUE(session.wait_until([&] { return printer.read().size() >= 20'000; }));
+    ASSERT_TRUE(session.wait_until([&] { return printer.bytes().size() >= 20'000; }));
     printer.unplug();
 
     // The hung-up device refuses the next byte with EIO, which no printer condition explains.
-    const std::string printed = printer.read();
+    const std::string printed = printer.bytes();
     const std::string stream = long_job_stream();
     EXPECT_LT(printed.size(), stream.size());
     EXPECT_EQ(printed, stream.substr(0, printed.size())) << "the lines before it differ";
@@ -80,7 +82,7 @@ TEST(FaultsEndToEnd, PrinterUnpluggedInTheMiddleOfALabelEndsWithDeviceIoError) {
 }
 
 TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLimit) {
-    FaultPrinter printer; // never read: it takes bytes until its buffers are full
+    PrinterPty printer; // never read: it takes bytes until its buffers are full
     PtySession session(printing_to(printer.setting()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
@@ -90,7 +92,7 @@ TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLim
         << session.screen_dump();
     EXPECT_GE(Clock::now() - started, 29s) << "the report came before the write limit";
 
-    const std::string printed = printer.read();
+    const std::string printed = printer.bytes();
     const std::string stream = long_job_stream();
     EXPECT_GT(printed.size(), 4096u);
     EXPECT_LT(printed.size(), stream.size());
@@ -236,7 +238,7 @@ class EndsAtEveryWait : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndsAtEveryWait, EndAtOnceWith128PlusTheSignalAndGiveTheTerminalBack) {
     const EndCase end_case = GetParam();
-    FaultPrinter printer;
+    PrinterPty printer;
     PtySession session(printing_to(end_case.wait == Wait::ClosingSequence
                                        ? "ZORIX_LPT1=/nonexistent/zorix-printer"
                                        : printer.setting()));

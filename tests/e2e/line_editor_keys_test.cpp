@@ -3,11 +3,13 @@
 
 #include "e2e/expected_screen.h"
 #include "e2e/pty_session.h"
+#include "support/utf8.h"
 
 namespace zorix::e2e {
 namespace {
 
 using namespace std::string_literals;
+using testing::character_count;
 
 struct Step {
     std::string keys;
@@ -20,13 +22,6 @@ struct KeyCase {
     std::vector<Step> steps;
     int cursor_shape = cursor_underline;
 };
-
-int characters(std::string_view utf8) {
-    int count = 0;
-    for (unsigned char c : utf8)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
 
 // "]" in column 39 is the menu's bracket, still showing where nothing was typed over it.
 const KeyCase key_cases[] = {
@@ -54,7 +49,7 @@ TEST(LineEditorKeys, DoWhatTheEditorTableSays) {
         ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
         for (const Step& step : key_case.steps) {
             session.send(step.keys);
-            const int length = characters(step.field);
+            const int length = character_count(step.field);
             EXPECT_TRUE(session.wait_until([&] {
                 return session.text(20, 38, length) == step.field &&
                        session.cursor_column() == step.cursor_column;

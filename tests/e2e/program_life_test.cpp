@@ -12,12 +12,6 @@ namespace {
 
 using namespace std::string_literals;
 
-void expect_exit(const std::optional<ExitStatus>& status, int code) {
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
-    EXPECT_EQ(status->code, code);
-}
-
 TEST(ProgramLife, BreakFromCtrlCOrSigintShowsBreakAndTheClosingSequence) {
     for (bool by_signal : {false, true}) {
         SCOPED_TRACE(by_signal ? "SIGINT" : "Ctrl+C");

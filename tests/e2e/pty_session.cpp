@@ -15,9 +15,14 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include "support/pc_colours.h"
+#include "support/utf8.h"
+
 namespace zorix::e2e {
 
 namespace {
+
+using testing::append_utf8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -32,39 +37,17 @@ void close_on_exec(int fd) {
     fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// PC colour number of each ANSI colour index 0-15 (PC 1 blue is ANSI 4, PC 4 red ANSI 1).
-constexpr int pc_of_ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr std::uint32_t vga_palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
+// The PC colour a terminal colour shows: -1 for the terminal's default, -2 for none of the 16.
 int pc_colour(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return -1;
     if (VTERM_COLOR_IS_INDEXED(&colour))
-        return colour.indexed.idx < 16 ? pc_of_ansi[colour.indexed.idx] : -2;
+        return colour.indexed.idx < 16 ? testing::pc_of_ansi(colour.indexed.idx) : -2;
     const std::uint32_t rgb = std::uint32_t(colour.rgb.red) << 16 |
                               std::uint32_t(colour.rgb.green) << 8 | colour.rgb.blue;
-    const auto* found = std::find(std::begin(vga_palette), std::end(vga_palette), rgb);
-    return found == std::end(vga_palette) ? -2 : int(found - std::begin(vga_palette));
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    const auto& palette = testing::vga_palette;
+    const auto found = std::find(palette.begin(), palette.end(), rgb);
+    return found == palette.end() ? -2 : int(found - palette.begin());
 }
 
 int remaining_ms(Clock::time_point end, int cap) {
@@ -432,16 +415,21 @@ PrinterPty::PrinterPty() {
 }
 
 PrinterPty::~PrinterPty() {
-    close(master_);
+    unplug();
     close(slave_);
 }
 
 const std::string& PrinterPty::bytes() {
     char buffer[4096];
     ssize_t got;
-    while ((got = read(master_, buffer, sizeof buffer)) > 0)
+    while (master_ >= 0 && (got = read(master_, buffer, sizeof buffer)) > 0)
         bytes_.append(buffer, std::size_t(got));
     return bytes_;
+}
+
+void PrinterPty::unplug() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 termios PrinterPty::current_termios() const {

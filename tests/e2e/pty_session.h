@@ -186,9 +186,11 @@ class PtySession {
     int bells_ = 0;
 };
 
-// A pseudo-terminal standing in for a printer: its slave's path goes into ZORIX_LPT1,
-// and everything the program sends arrives on the master. The slave keeps the kernel's
-// default (cooked) settings until the program switches it.
+// A pseudo-terminal standing in for a printer: its slave's path goes into ZORIX_LPT1, and
+// everything the program sends arrives on the master, which is read only when the test asks:
+// left unread, it fills up and takes no more bytes. The slave keeps the kernel's default
+// (cooked) settings until the program switches it, and stays open to the end, so that what
+// arrived can be read after the program has ended.
 class PrinterPty {
   public:
     PrinterPty();
@@ -201,6 +203,8 @@ class PrinterPty {
     // Everything received so far (reads what has arrived now).
     const std::string& bytes();
     termios current_termios() const;
+    // Closes the master: the printer's device hangs up under the program.
+    void unplug();
 
   private:
     int master_ = -1, slave_ = -1;

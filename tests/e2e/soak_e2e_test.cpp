@@ -7,6 +7,7 @@
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/printer_lines.h"
 #include "support/printer_test_stream.h"
 
 namespace zorix::e2e {
@@ -31,6 +32,7 @@ const std::vector<std::pair<std::string, std::string>> entry_texts = {
     {"12 HIGH STREET", "12 HIGH STREET"},
 };
 
+using testing::printer_lines;
 using testing::printer_test_stream;
 
 // Job number k (from 1): every kind in each ten, a standard job at every tenth, so that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
+#include "support/printer_lines.h"
 
 namespace zorix::e2e {
 namespace {
@@ -53,10 +54,7 @@ TEST(StandardJobEndToEnd, FromTitleToFarewellPrintsTheLabels) {
 
     ASSERT_TRUE(session.wait_for_text(10, 20, "WOULD YOU LIKE TO PRINT ANY OTHER LABELS (Y/N)?"))
         << session.screen_dump();
-    std::string label;
-    for (const std::string& line : lines)
-        label += line + "\r\n";
-    label += "\r\n\r\n";
+    const std::string label = testing::printer_lines(lines) + "\r\n\r\n";
     EXPECT_TRUE(session.wait_until([&] { return printer.bytes().size() >= 2 * label.size(); }));
     EXPECT_EQ(printer.bytes(), label + label);
     session.send("N\r");

@@ -14,12 +14,6 @@
 namespace zorix::e2e {
 namespace {
 
-void expect_exit(const std::optional<ExitStatus>& status, int code) {
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
-    EXPECT_EQ(status->code, code);
-}
-
 TEST(TerminalFaults, SigtermWhileStoppedEndsTheProgramOnceContinued) {
     PtySession session;
     ASSERT_TRUE(reach_menu(session));

@@ -7,22 +7,17 @@
 
 #include "e2e/expected_screen.h"
 #include "e2e/pty_session.h"
+#include "support/utf8.h"
 
 namespace zorix::e2e {
 namespace {
 
 using namespace std::string_literals;
-
-int characters(std::string_view utf8) {
-    int count = 0;
-    for (unsigned char c : utf8)
-        count += (c & 0xC0) != 0x80;
-    return count;
-}
+using testing::character_count;
 
 // Waits until the entry shows `field` from column 38 with the cursor in `cursor_column`.
 void expect_field(PtySession& session, std::string_view field, int cursor_column) {
-    const int length = characters(field);
+    const int length = character_count(field);
     EXPECT_TRUE(session.wait_until([&] {
         return session.text(20, 38, length) == field && session.cursor_row() == 20 &&
                session.cursor_column() == cursor_column;

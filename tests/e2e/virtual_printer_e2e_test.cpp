@@ -17,6 +17,7 @@
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/command_output.h"
+#include "support/printer_lines.h"
 #include "support/printer_test_stream.h"
 
 namespace zorix::e2e {
@@ -24,22 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::output_of;
+using testing::pdf_text_lines;
+using testing::printer_lines;
 using testing::printer_test_stream;
 using testing::read_file;
 
 const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
                                               "",           "",           "", "END"};
-
-// The printed lines of a PDF's text layer, in the order they were printed.
-std::vector<std::string> text_lines(const fs::path& pdf) {
-    std::istringstream text(output_of("pdftotext -raw '" + pdf.string() + "' - 2>/dev/null"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) {
-        if (const auto feed = line.find('\f'); feed != std::string::npos) line.erase(feed, 1);
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<std::string> printed_lines(int copies) {
     std::vector<std::string> lines;
@@ -99,7 +91,7 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
 
     // Written while the closing question waits, complete and valid.
     ASSERT_TRUE(session.wait_until([&] { return fs::exists(pdf); })) << session.screen_dump();
-    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+    EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
     EXPECT_NE(output_of("pdfinfo '" + pdf.string() + "'").find("Page size:       684 x 792 pts"),
               std::string::npos);
     // Nothing but the PDF is left in the folder.
@@ -107,7 +99,7 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
 
     end_with_farewell(session);
     EXPECT_EQ(session.stderr_text(), "");
-    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+    EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
 TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
@@ -140,7 +132,7 @@ TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRend
     std::vector<std::string> expected = {"earlier"};
     for (const std::string& line : printed_lines(2))
         expected.push_back(line);
-    EXPECT_EQ(text_lines(pdf), expected);
+    EXPECT_EQ(pdf_text_lines(pdf), expected);
 }
 
 TEST_F(VirtualPrinterEndToEnd, ProgramEndedBySignalRightAfterAJobLeavesItInThePdf) {
@@ -151,7 +143,7 @@ TEST_F(VirtualPrinterEndToEnd, ProgramEndedBySignalRightAfterAJobLeavesItInThePd
     const auto status = session.wait_exit();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 128 + SIGTERM);
-    EXPECT_EQ(text_lines(pdf), printed_lines(2));
+    EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
 // A file printer that cannot be written: the report at the first byte, or at the first key

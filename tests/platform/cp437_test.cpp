@@ -4,22 +4,16 @@
 
 #include <string>
 
+#include "support/utf8.h"
+
 namespace zorix {
 namespace {
 
 // The one code point of a UTF-8 string, or -1 when it is not exactly one valid character.
 long single_code_point(std::string_view utf8) {
-    if (utf8.empty()) return -1;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (utf8.size() != length) return -1;
-    long value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[i]);
-        if ((next & 0xC0) != 0x80) return -1;
-        value = (value << 6) | (next & 0x3F);
-    }
-    return value;
+    std::size_t at = 0;
+    const char32_t c = testing::next_character(utf8, at);
+    return c == testing::invalid_character || at != utf8.size() ? -1 : long(c);
 }
 
 TEST(Cp437, GlyphsOfSampleCodes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "support/pc_colours.h"
 #include "vt_model.h"
 
 namespace zorix {
@@ -37,11 +38,8 @@ std::string render_on(Display& display, const Frame& next) {
 
 // The colour a PC colour number shows as.
 int shown_colour(int pc, bool truecolor) {
-    constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    constexpr int vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-    return truecolor ? Vt::rgb_flag + vga[pc] : ansi[pc % 8] + (pc >= 8 ? 8 : 0);
+    return truecolor ? Vt::rgb_flag + static_cast<int>(testing::vga_palette[pc])
+                     : testing::ansi_of_pc(pc);
 }
 
 // The terminal shows exactly `frame`, the border around it and the cursor.

@@ -44,11 +44,4 @@ std::size_t Session::envelope_job(const std::vector<std::string>& entries,
     return first;
 }
 
-std::string printer_lines(const std::vector<std::string>& texts) {
-    std::string bytes;
-    for (const std::string& text : texts)
-        bytes += text + "\r\n";
-    return bytes;
-}
-
 } // namespace zorix::testing

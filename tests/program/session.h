@@ -39,7 +39,4 @@ class Session {
     std::size_t key_count_ = 0;
 };
 
-// The bytes of printer lines: each text followed by CR LF.
-std::string printer_lines(const std::vector<std::string>& texts);
-
 } // namespace zorix::testing

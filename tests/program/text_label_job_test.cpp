@@ -3,6 +3,7 @@
 
 #include "expected_screens.h"
 #include "session.h"
+#include "support/printer_lines.h"
 
 namespace zorix::testing {
 namespace {

@@ -15,6 +15,8 @@
 namespace zorix::render {
 namespace {
 
+using testing::pdf_text_lines;
+
 constexpr double column_zero = 54; // 3/4 inch, on plain stock
 constexpr double top_of_form = 12; // 1/6 inch
 constexpr double line_spacing = 12;
@@ -49,16 +51,6 @@ class PdfFile : public ::testing::Test {
             if (std::regex_search(line, match, size)) sizes.push_back(match[1]);
         }
         return sizes;
-    }
-    // The printed lines in the order they were printed, of every page.
-    static std::vector<std::string> lines(const std::string& path) {
-        std::istringstream text(output_of("pdftotext -raw '" + path + "' -"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(text, line);) {
-            if (const auto feed = line.find('\f'); feed != std::string::npos) line.erase(feed, 1);
-            if (!line.empty()) lines.push_back(line);
-        }
-        return lines;
     }
     // The words of page `page` (from 1) with their boxes.
     static std::vector<Word> words(const std::string& path, int page = 1) {
@@ -129,7 +121,7 @@ TEST_F(PdfFile, EachPrintedLineIsItsTextAtItsPlace) {
         expected.push_back(text);
     }
     const std::string pdf = pdf_of_bytes(bytes);
-    EXPECT_EQ(lines(pdf), expected);
+    EXPECT_EQ(pdf_text_lines(pdf), expected);
 
     // The first word of each line: at the line's first column, the box around its pins.
     std::vector<Word> firsts;
@@ -162,7 +154,7 @@ TEST_F(PdfFile, LinesPastTheFormGoOnTheNextPage) {
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(second.front().text, "LINE67");
     EXPECT_LE(second.front().y_min, top_of_form);
-    EXPECT_EQ(lines(pdf).size(), 70u);
+    EXPECT_EQ(pdf_text_lines(pdf).size(), 70u);
 }
 
 TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
@@ -173,8 +165,8 @@ TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
     renderer.print("SECOND JOB\r\n");
     const std::string second = save(renderer.job_pdf(), "second.pdf");
 
-    EXPECT_EQ(lines(first), std::vector<std::string>{"FIRST JOB"});
-    EXPECT_EQ(lines(second), std::vector<std::string>{"SECOND JOB"});
+    EXPECT_EQ(pdf_text_lines(first), std::vector<std::string>{"FIRST JOB"});
+    EXPECT_EQ(pdf_text_lines(second), std::vector<std::string>{"SECOND JOB"});
     EXPECT_EQ(page_sizes(second), std::vector<std::string>{"684 x 792"});
     EXPECT_NEAR(words(first).front().y_min, words(second).front().y_min + 2 * line_spacing, 0.01);
 }

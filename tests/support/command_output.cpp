@@ -25,4 +25,14 @@ std::string output_of(const std::string& command) {
     return out;
 }
 
+std::vector<std::string> pdf_text_lines(const std::string& path) {
+    std::istringstream text(output_of("pdftotext -raw '" + path + "' - 2>/dev/null"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        if (const auto feed = line.find('\f'); feed != std::string::npos) line.erase(feed, 1);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace zorix::testing

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "console/program_end.h"
 #include "console/text_console.h"
@@ -13,13 +15,16 @@
 namespace zorix::testing {
 
 struct ProgramRun {
-    // The program prints to `printer_port`, by default the recording port.
-    explicit ProgramRun(PrinterPort* printer_port = nullptr)
-        : printer(printer_port ? *printer_port : port) {}
+    // The program prints to the recording port, or to `printer_port` when one is given (a
+    // real port, as main makes it).
+    ProgramRun() : printer(port) {}
+    explicit ProgramRun(std::unique_ptr<PrinterPort> printer_port)
+        : given_port(std::move(printer_port)), printer(*given_port) {}
 
     ScriptedTerminal terminal;
     RecordingPrinterPort port;
     TextConsole console{terminal};
+    std::unique_ptr<PrinterPort> given_port;
     PrinterChannel printer;
 
     // The exit status and the message for standard error, as main would see them.
