@@ -123,16 +123,16 @@ bool shows_printing(const PtySession& session, char32_t answer) {
 }
 
 // Lets the printer read again: the job goes on and the printer gets exactly its bytes.
-void expect_job_finished(PtySession& session, FaultPrinter& printer, const std::string& stream) {
-    ASSERT_TRUE(session.wait_until([&] { return printer.read().size() >= stream.size(); }, 60s))
-        << printer.read().size() << " of " << stream.size() << " bytes";
+void expect_job_finished(PtySession& session, PrinterPty& printer, const std::string& stream) {
+    ASSERT_TRUE(session.wait_until([&] { return printer.bytes().size() >= stream.size(); }, 60s))
+        << printer.bytes().size() << " of " << stream.size() << " bytes";
     EXPECT_TRUE(session.wait_for_text(10, 20, "WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
         << session.screen_dump();
-    EXPECT_EQ(printer.read(), stream);
+    EXPECT_EQ(printer.bytes(), stream);
 }
 
 TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRedraws) {
-    FaultPrinter printer; // not read until the end
+    PrinterPty printer; // not read until the end
     PtySession session(printing_to(printer.setting()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
@@ -153,7 +153,7 @@ TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRed
 }
 
 TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
-    FaultPrinter printer; // not read until the end
+    PrinterPty printer; // not read until the end
     PtySession session(printing_to(printer.setting()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
@@ -168,7 +168,7 @@ TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
 }
 
 TEST(FaultsEndToEnd, BlockedJobShowsTheAnswerTypedAheadAndNoCursor) {
-    FaultPrinter printer; // not read until the end
+    PrinterPty printer; // not read until the end
     PtySession session(printing_to(printer.setting()));
     ASSERT_TRUE(reach_menu(session));
     // "c" and Enter arrive together: no key wait comes between them to show the "c".
