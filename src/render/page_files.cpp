@@ -106,7 +106,7 @@ std::string encode_png(cairo_surface_t* image, double dpi) {
 } // namespace
 
 std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> pages,
-                   std::size_t first, std::size_t end) {
+                   std::size_t first, std::size_t end, StockDrawing stock) {
     std::string bytes;
     const Surface surface{cairo_pdf_surface_create_for_stream(append, &bytes, painter.width(),
                                                               PagePainter::height(pages, first))};
@@ -116,7 +116,7 @@ std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> page
     for (std::size_t index = first; index < end; ++index) {
         cairo_pdf_surface_set_size(surface.get(), painter.width(),
                                    PagePainter::height(pages, index));
-        painter.paint(cr, pages, index);
+        painter.paint(cr, pages, index, stock);
         cairo_show_page(cr);
     }
     cairo_destroy(cr);

@@ -14,7 +14,7 @@ inline constexpr double png_dpi = 150;
 // Pages [first, end) of `pages` as one PDF, each page the size of its form at 1:1.
 // Empty when cairo fails.
 std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> pages,
-                   std::size_t first, std::size_t end);
+                   std::size_t first, std::size_t end, StockDrawing stock = StockDrawing::Shown);
 
 // Page `index` as a PNG image at `dpi` dots an inch. Empty when cairo or libpng fails.
 std::string png_of(const PagePainter& painter, std::span<const paper::Page> pages,

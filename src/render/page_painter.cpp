@@ -75,12 +75,13 @@ double PagePainter::height(std::span<const paper::Page> pages, std::size_t index
     return pages[std::min(index, pages.size() - 1)].length * points_per_unit_y;
 }
 
-void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index) const {
+void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index,
+                        StockDrawing stock) const {
     const double height = PagePainter::height(pages, index);
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width(), height);
     cairo_clip(cr);
-    paint_stock(cr, height, stock_offset_of(pages, index));
+    if (stock == StockDrawing::Shown) paint_stock(cr, height, stock_offset_of(pages, index));
 
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

@@ -13,6 +13,10 @@
 
 namespace zorix::render {
 
+// Whether a page shows the stock (its strips, holes and label outlines) around the marks,
+// as on screen, or leaves it out, for real paper that has its own.
+enum class StockDrawing { Shown, Left };
+
 class PagePainter {
   public:
     // `font` must outlive the painter.
@@ -27,7 +31,8 @@ class PagePainter {
 
     // Draws page `index` of `pages` in points from its top left corner. Where the top of form
     // lies below the perforation, the end of the form before it runs onto this page.
-    void paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index) const;
+    void paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index,
+               StockDrawing stock = StockDrawing::Shown) const;
     // Whether anything printed shows on page `index`.
     bool shows_marks(std::span<const paper::Page> pages, std::size_t index) const;
 

@@ -59,7 +59,9 @@ std::size_t Renderer::characters_on(std::size_t index) const {
 std::string Renderer::job_pdf() {
     const std::size_t first = job_first_page_;
     const std::size_t end = marked_end(first);
-    std::string pdf = end > first ? pdf_of(painter_, pages(), first, end) : std::string();
+    // A job goes to real paper, which has its own strips and labels.
+    std::string pdf =
+        end > first ? pdf_of(painter_, pages(), first, end, StockDrawing::Left) : std::string();
     if (end > first) printer_.print(form_feed);
     job_first_page_ = pages().size() - 1;
     return pdf;

@@ -27,8 +27,9 @@ class Renderer {
     // The same pages as PNG images at 150 dpi, page N as `png_page_path(path, N)`. A page
     // that looks as it did at the last call is not written again.
     FileResult write_pngs(const std::string& path);
-    // The pages printed on since the last job, as one PDF; empty when the job left no mark.
-    // The next job starts at the top of the next form, as after a form feed.
+    // The pages printed on since the last job, as one PDF of the marks alone (the paper it is
+    // printed on has its own strips and labels); empty when the job left no mark. The next
+    // job starts at the top of the next form, as after a form feed.
     std::string job_pdf();
 
   private:

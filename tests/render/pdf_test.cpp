@@ -65,6 +65,22 @@ class PdfFile : public ::testing::Test {
         return found;
     }
 
+    // How many pixels of page 1, drawn in grey at 18 dpi, are not white in the left tractor
+    // strip (the outer half inch).
+    static int marked_in_left_strip(const std::string& path) {
+        const std::string pgm = output_of("pdftoppm -gray -r 18 -f 1 -l 1 '" + path + "'");
+        std::istringstream header(pgm);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        header >> magic >> width >> height >> maximum;
+        const std::size_t pixels = std::size_t(header.tellg()) + 1;
+        int marked = 0;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < 9; ++column)
+                marked += static_cast<unsigned char>(pgm.at(pixels + row * width + column)) < 250;
+        return marked;
+    }
+
     TemporaryFolder folder;
 };
 
@@ -169,6 +185,14 @@ TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
     EXPECT_EQ(pdf_text_lines(second), std::vector<std::string>{"SECOND JOB"});
     EXPECT_EQ(page_sizes(second), std::vector<std::string>{"684 x 792"});
     EXPECT_NEAR(words(first).front().y_min, words(second).front().y_min + 2 * line_spacing, 0.01);
+}
+
+TEST_F(PdfFile, AJobForRealPaperLeavesTheStockOut) {
+    Renderer renderer(test_font(), stock_of("plain"));
+    renderer.print("JOB\r\n");
+    const std::string job = save(renderer.job_pdf(), "job.pdf");
+    EXPECT_EQ(marked_in_left_strip(job), 0) << "holes printed on real paper";
+    EXPECT_GT(marked_in_left_strip(pdf_of_bytes("JOB\r\n")), 0) << "the file shows the stock";
 }
 
 } // namespace
