@@ -1,5 +1,6 @@
 // The printer channel's cost: 10,000 standard labels through the device port to /dev/null,
-// beside the floor of the same bytes written with one write() each.
+// beside the floor of the same bytes written with one write() each. The target: the channel
+// within 1.1 times the floor (x_floor).
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_targets.h"
 #include "platform/device_printer_port.h"
 #include "printer/printer_channel.h"
 
@@ -77,13 +79,18 @@ void BM_PrinterChannelToDevNull(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
-    // The target: the channel within 1.3 times the floor.
     state.counters["x_floor"] =
         static_cast<double>(channel_time.count()) / static_cast<double>(floor_time.count());
 }
 BENCHMARK(BM_PrinterChannelToDevNull)->Unit(benchmark::kMillisecond);
 
+constexpr bench::Target targets[] = {
+    {"BM_PrinterChannelToDevNull", "x_floor", bench::Bound::AtMost, 1.1},
+};
+
 } // namespace
 } // namespace zorix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zorix::bench::run_and_check(argc, argv, zorix::targets);
+}
