@@ -1,6 +1,5 @@
 #include "platform/posix_terminal.h"
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -109,9 +108,6 @@ struct PosixTerminal::State {
     bool frame_shown = false;   // the terminal shows `frame`, with `colours` in effect
     std::optional<std::uint8_t> colours;
 
-    // Where reads go: more than a terminal delivers at once. Kept here rather than on the
-    // stack, so that a key's read touches one line of it and no further stack pages.
-    std::array<char, 16384> read_buffer;
     KeyDecoder decoder;
     // The keys decoded, those before `given` given to the console. Emptied once all are
     // given, the vector keeps its room, so that a key costs no allocation.
@@ -213,14 +209,15 @@ void PosixTerminal::State::take_beeps() {
 // What has come, into the decoder; never blocks. One read: a paste takes as many reads as
 // the terminal delivers it in.
 void PosixTerminal::State::read_input() {
+    char buffer[16384]; // more than a terminal delivers at once
     for (;;) {
-        const ssize_t got = read(input_fd, read_buffer.data(), read_buffer.size());
+        const ssize_t got = read(input_fd, buffer, sizeof buffer);
         if (got > 0) {
-            decoder.feed(std::string_view(read_buffer.data(), std::size_t(got)), input);
+            decoder.feed(std::string_view(buffer, std::size_t(got)), input);
             take_beeps();
             // The clock only matters while the rest of a key is awaited.
             if (decoder.incomplete()) last_byte = Clock::now();
-            input_drained = std::size_t(got) < read_buffer.size();
+            input_drained = std::size_t(got) < sizeof buffer;
             return;
         }
         if (got == 0) hang_up(); // end of input
