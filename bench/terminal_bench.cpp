@@ -1,11 +1,14 @@
 // The real terminal, measured on pseudo-terminals read through libvterm:
 // - keystroke-to-echo latency and bytes sent per typed character in the menu's entry, beside
 //   `stty raw -echo; cat` (the floor) and the entry field of `dialog --inputbox` (a curses
-//   program doing the same job), the three typed into by turns;
+//   program doing the same job), the three typed into by turns; and zorix's reads and writes
+//   a key, from /proc/PID/io;
+// - the reads, writes and bells of a paste of 100,000 characters;
 // - the time from start to the finished first screen and the peak resident memory then, of
 //   zorix's title screen and of `dialog --msgbox`, started by turns;
-// - CPU time and wake-ups of an idle zorix over one second, at the title wait and in an entry.
-// Each keystroke is timed from the write of the key to the moment the terminal shows it.
+// - CPU time and wake-ups of an idle zorix over one second, at every kind of wait.
+// Each keystroke is timed from the write of the key to the moment the terminal shows it. The
+// targets are in the table at the end; the program lists them after the run.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -15,11 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench_targets.h"
 #include "e2e/expected_screen.h"
+#include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace {
 
+using namespace zorix;
 using namespace zorix::e2e;
 using Clock = std::chrono::steady_clock;
 
@@ -43,24 +49,33 @@ class EchoField {
         const std::size_t before = session_.bytes_received();
         const auto start = Clock::now();
         session_.send(std::string_view(&letter, 1));
+        ++keys_sent;
         const bool shown = session_.wait_until([&] {
             return session_.cell(row_, column).glyph == char32_t(letter) &&
                    session_.cursor_column() == column + 1;
         });
         latencies.push_back(
             std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        bytes += session_.bytes_received() - before;
+        // From the second round on: the first key after the screen came may also set the
+        // colours for the field.
+        if (rounds_ > 0) {
+            steady_bytes += session_.bytes_received() - before;
+            ++steady_keys;
+        }
         if (++typed_ == round_length) return shown && restart();
         return shown;
     }
 
     std::vector<double> latencies;
-    std::size_t bytes = 0;
+    std::size_t steady_bytes = 0, steady_keys = 0;
+    std::size_t keys_sent = 0; // the typed characters and the restarts, each one byte
 
   private:
     bool restart() {
         typed_ = 0;
+        ++rounds_;
         session_.send(restart_);
+        ++keys_sent;
         return session_.wait_until([&] {
             return session_.cursor_row() == row_ && session_.cursor_column() == column_ &&
                    (!blank_after_restart_ || session_.text(row_, column_, 2) == "  ");
@@ -72,6 +87,7 @@ class EchoField {
     std::string_view restart_;
     bool blank_after_restart_;
     int typed_ = 0;
+    int rounds_ = 0;
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -84,7 +100,37 @@ void report_echo(benchmark::State& state, const std::string& name, const EchoFie
     state.counters[name + "_median_us"] = percentile(field.latencies, 0.5);
     state.counters[name + "_p90_us"] = percentile(field.latencies, 0.9);
     state.counters[name + "_bytes_per_char"] =
-        double(field.bytes) / double(std::max<std::size_t>(field.latencies.size(), 1));
+        double(field.steady_bytes) / double(std::max<std::size_t>(field.steady_keys, 1));
+}
+
+// A process's read and write system calls and the bytes its reads brought (/proc/PID/io);
+// -1 each when they cannot be read.
+struct SystemCalls {
+    double reads = -1, bytes_read = -1, writes = -1;
+};
+
+SystemCalls system_calls(pid_t pid) {
+    SystemCalls calls;
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);) {
+        const auto value = [&] { return std::stod(line.substr(line.find(':') + 1)); };
+        if (line.rfind("syscr:", 0) == 0) calls.reads = value();
+        if (line.rfind("rchar:", 0) == 0) calls.bytes_read = value();
+        if (line.rfind("syscw:", 0) == 0) calls.writes = value();
+    }
+    return calls;
+}
+
+// zorix's reads and writes a key. Each key is one byte and is sent only once the one before
+// it has shown, so a read that brings anything brings exactly one byte: the reads beyond the
+// bytes read are those that brought nothing (EAGAIN).
+void report_system_calls(benchmark::State& state, const SystemCalls& before,
+                         const SystemCalls& after, std::size_t keys) {
+    if (before.reads < 0 || after.reads < 0) return; // not reported: the targets say so
+    const double reads = after.reads - before.reads;
+    state.counters["zorix_reads_per_key"] = reads / double(keys);
+    state.counters["zorix_empty_reads"] = reads - (after.bytes_read - before.bytes_read);
+    state.counters["zorix_writes_per_key"] = (after.writes - before.writes) / double(keys);
 }
 
 double ratio(double a, double b) {
@@ -119,6 +165,7 @@ void BM_KeystrokeToEcho(benchmark::State& state) {
     EchoField zorix(zorix_session, 20, 38, "\x15", true);
     EchoField dialog(dialog_session, dialog_session.cursor_row(), dialog_session.cursor_column(),
                      "\x15", true);
+    const SystemCalls calls_before = system_calls(zorix_session.pid());
     int round = 0, typed = 0;
     for (auto _ : state) {
         const char letter = char('a' + round % 26);
@@ -129,6 +176,7 @@ void BM_KeystrokeToEcho(benchmark::State& state) {
         }
         state.SetIterationTime(zorix.latencies.back() / 1e6);
     }
+    report_system_calls(state, calls_before, system_calls(zorix_session.pid()), zorix.keys_sent);
     report_echo(state, "floor", floor);
     report_echo(state, "zorix", zorix);
     report_echo(state, "dialog", dialog);
@@ -220,10 +268,47 @@ ProcessUse process_use(pid_t pid) {
     return use;
 }
 
-void measure_idle(benchmark::State& state, bool in_entry) {
-    PtySession session;
-    if (!(in_entry ? reach_menu(session) : reach_title(session)) || !session.wait_for_quiet(50ms)) {
-        state.SkipWithError("the screen did not come");
+// Every kind of wait: for a key at the title and in an entry, at the printer test's
+// "PRESS 'C' TO START", in the closing sequence after a printer that is not there, and on a
+// printer that takes no more bytes (a pseudo-terminal that nobody reads).
+enum class Wait { Title, Entry, PrinterReady, ClosingSequence, BusyPrinter };
+
+// A standard job long enough to fill a printer that nobody reads (some 170 KB).
+const MenuJob long_job{"1", "500", std::vector<std::string>(8, std::string(40, 'L'))};
+
+// Brings the program to the wait; false when it did not come.
+bool reach(PtySession& session, Wait wait) {
+    if (wait == Wait::Title) return reach_title(session) && session.wait_for_quiet(50ms);
+    if (!reach_menu(session)) return false;
+    switch (wait) {
+    case Wait::Entry:
+        return session.wait_for_quiet(50ms);
+    case Wait::PrinterReady:
+        session.send("0\r");
+        return session.wait_for_text(13, 32, "PRESS 'C' TO START") && session.wait_for_quiet(50ms);
+    case Wait::ClosingSequence:
+        session.send("0\r");
+        if (!session.wait_for_text(13, 32, "PRESS 'C' TO START")) return false;
+        session.send("C\r");
+        if (!session.wait_for_text(20, 1, "Hit any key to return to system")) return false;
+        std::this_thread::sleep_for(1s); // its pause of half a second before the key wait
+        return true;
+    case Wait::BusyPrinter:
+        return start_printing(session, long_job) && wait_until_blocked(session);
+    case Wait::Title:
+        break;
+    }
+    return false;
+}
+
+void BM_Idle(benchmark::State& state, Wait wait) {
+    PrinterPty printer;
+    SessionOptions options;
+    options.environment = {wait == Wait::ClosingSequence ? "ZORIX_LPT1=/nonexistent/zorix-printer"
+                                                         : printer.setting()};
+    PtySession session(options);
+    if (!reach(session, wait)) {
+        state.SkipWithError("the wait did not come");
         return;
     }
     ProcessUse total;
@@ -243,18 +328,64 @@ void measure_idle(benchmark::State& state, bool in_entry) {
     state.counters["wakeups_per_s"] = total.switches / seconds;
 }
 
-void BM_IdleAtTitleWait(benchmark::State& state) {
-    measure_idle(state, false);
-}
-void BM_IdleInEntry(benchmark::State& state) {
-    measure_idle(state, true);
+// A paste of 100,000 characters into the menu's entry, which refuses what passes its 255
+// characters with a bell each screen update: the reads it takes, the writes and the bells.
+void BM_Paste(benchmark::State& state) {
+    std::string paste;
+    while (paste.size() < 100'000)
+        paste += char('a' + paste.size() % 26);
+    for (auto _ : state) {
+        PtySession session;
+        if (!reach_menu(session) || !session.wait_for_quiet(50ms)) {
+            state.SkipWithError("the menu did not come");
+            return;
+        }
+        const SystemCalls before = system_calls(session.pid());
+        const int bells_before = session.bells();
+        session.send(paste);
+        if (!session.wait_until(
+                [&] { return session.cursor_row() == 23 && session.cursor_column() > 30; }, 30s) ||
+            !wait_until_blocked(session, 500ms, 30s)) {
+            state.SkipWithError("the paste did not end");
+            return;
+        }
+        session.pump();
+        const SystemCalls after = system_calls(session.pid());
+        state.counters["reads"] = after.reads - before.reads;
+        state.counters["writes"] = after.writes - before.writes;
+        state.counters["bells"] = session.bells() - bells_before;
+    }
 }
 
 BENCHMARK(BM_KeystrokeToEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_IdleAtTitleWait)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_IdleInEntry)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Idle, title, Wait::Title)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Idle, entry, Wait::Entry)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Idle, printer_ready, Wait::PrinterReady)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Idle, closing_sequence, Wait::ClosingSequence)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_Idle, busy_printer, Wait::BusyPrinter)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+using bench::Bound;
+constexpr bench::Target targets[] = {
+    {"BM_KeystrokeToEcho", "zorix_to_floor", Bound::AtMost, 1.08},
+    {"BM_KeystrokeToEcho", "zorix_to_dialog", Bound::Below, 1},
+    {"BM_KeystrokeToEcho", "zorix_bytes_per_char", Bound::AtMost, 1},
+    {"BM_KeystrokeToEcho", "zorix_empty_reads", Bound::AtMost, 0},
+    {"BM_StartUp", "zorix_to_dialog", Bound::AtMost, 1},
+    {"BM_StartUp", "zorix_to_dialog_memory", Bound::Below, 1},
+    {"BM_Idle", "cpu_us_per_s", Bound::AtMost, 0},
+    {"BM_Idle", "wakeups_per_s", Bound::AtMost, 0},
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return zorix::bench::run_and_check(argc, argv, targets);
+}

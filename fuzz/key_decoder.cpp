@@ -64,10 +64,22 @@ struct Keys {
     bool operator==(const Keys&) const = default;
 };
 
+DecodedInput fed(KeyDecoder& decoder, std::string_view bytes) {
+    DecodedInput got;
+    decoder.feed(bytes, got);
+    return got;
+}
+
+DecodedInput timed_out(KeyDecoder& decoder) {
+    DecodedInput got;
+    decoder.timeout(got);
+    return got;
+}
+
 void expire(KeyDecoder& decoder, Keys& out) {
-    out.add(decoder.timeout());
+    out.add(timed_out(decoder));
     if (decoder.wait()) fail("timeout left a sequence held");
-    const DecodedInput again = decoder.timeout();
+    const DecodedInput again = timed_out(decoder);
     if (!again.keys.empty() || again.beeps != 0) fail("a second timeout produced keys");
 }
 
@@ -108,7 +120,7 @@ void check_string_gives_nothing(std::string_view bytes) {
         if (c != '\x07' && c != '\x1b') string += c;
     string += '\x07';
     KeyDecoder decoder;
-    const DecodedInput got = decoder.feed(string);
+    const DecodedInput got = fed(decoder, string);
     if (!got.keys.empty() || got.beeps != 0) fail("a terminal string gave keys");
     if (decoder.incomplete()) fail("a whole terminal string left something held");
 }
@@ -134,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t d = 0; at < bytes.size(); d = (d + 1) % descriptor_count) {
         const std::size_t wanted = only_empty ? 1 : descriptors[d] & 0x3F;
         const std::size_t length = std::min(wanted, bytes.size() - at);
-        split.add(split_decoder.feed(bytes.substr(at, length)));
+        split.add(fed(split_decoder, bytes.substr(at, length)));
         at += length;
         if (descriptors[d] & 0x40) {
             expire(split_decoder, split);
@@ -149,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Keys single;
     if (timeout_after[0]) expire(single_decoder, single);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        single.add(single_decoder.feed(bytes.substr(i, 1)));
+        single.add(fed(single_decoder, bytes.substr(i, 1)));
         if (timeout_after[i + 1]) expire(single_decoder, single);
     }
     if (single_decoder.wait() != split_wait) fail("the wait depends on how the input was split");
@@ -159,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // All in one read.
     KeyDecoder whole_decoder;
     Keys whole;
-    whole.add(whole_decoder.feed(bytes));
+    whole.add(fed(whole_decoder, bytes));
     expire(whole_decoder, whole);
     check_plain_text(bytes, whole);
     check_string_gives_nothing(bytes);

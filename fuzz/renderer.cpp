@@ -8,7 +8,7 @@
 // operations: change cells, a run of cells, whole rows blanked or scrolled, the border, the
 // cursor; render; forget the terminal's colours or all it shows; resize the terminal (which
 // forgets what it shows, as the real terminal does). A terminal too small for the screen gets
-// the notice instead. As the console's does, the frame marks the rows written since it was
+// the notice instead. As the console's does, the frame marks the cells written since it was
 // last shown, and the renderer compares only those.
 #include <array>
 #include <cstddef>
@@ -220,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes[input.ConsumeIntegralInRange<std::size_t>(0, sizes.size() - 1)];
     const zorix::TerminalAbilities abilities{input.ConsumeBool()};
     Emulator emulator(terminal_size);
-    // What the terminal keeps, as the real one does: the last frame (updated from the rows
+    // What the terminal keeps, as the real one does: the last frame (updated from the cells
     // each frame marks as written) and whether it shows it, with which colours.
     std::optional<Frame> last;
     bool known = false;
@@ -239,8 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             last->take_changes(frame);
         else
             last = frame;
-        if (!(*last == frame)) fail("the record lost a row the frame did not mark");
-        frame.changed.reset();
+        if (!(*last == frame)) fail("the record lost a cell the frame did not mark");
+        frame.clear_marks();
     };
     const auto render = [&] {
         if (!terminal_size.fits()) { // the notice in place of the screen
@@ -251,19 +251,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             shown_now();
             return;
         }
-        const zorix::Rendered rendered = zorix::render(abilities, terminal_size, shown(), frame);
-        check_bytes(rendered.bytes);
-        emulator.write(rendered.bytes);
-        emulator.compare(frame, terminal_size, glyphs);
+        std::string bytes;
+        colours = zorix::render(abilities, terminal_size, shown(), frame, bytes);
         known = true;
-        colours = rendered.colours;
+        check_bytes(bytes);
+        emulator.write(bytes);
+        emulator.compare(frame, terminal_size, glyphs);
         shown_now();
         // Shown again, nothing has changed: no character is written.
-        const zorix::Rendered again = zorix::render(abilities, terminal_size, shown(), frame);
-        if (check_bytes(again.bytes) != 0) fail("an unchanged frame wrote characters");
-        emulator.write(again.bytes);
+        std::string again;
+        colours = zorix::render(abilities, terminal_size, shown(), frame, again);
+        if (check_bytes(again) != 0) fail("an unchanged frame wrote characters");
+        emulator.write(again);
         emulator.compare(frame, terminal_size, glyphs);
-        colours = again.colours;
     };
 
     while (input.remaining_bytes() > 0) {

@@ -10,6 +10,11 @@ namespace zorix {
 // The UTF-8 of the glyph for a code: 128-254 as Unicode's CP437 table, 1-31 and 127 the PC
 // graphics (☺ ☻ ♥ ... ⌂), 0, 32 and 255 (the no-break space) a blank. Never a control character.
 std::string_view cp437_glyph(std::uint8_t code);
+// Whether the glyph of a code is that blank. Inline, as the renderer asks it of every changed
+// cell.
+constexpr bool cp437_blank(std::uint8_t code) {
+    return code == 0 || code == ' ' || code == 255;
+}
 // The same glyph as one Unicode character.
 char32_t cp437_unicode(std::uint8_t code);
 

@@ -1,6 +1,7 @@
 // The PC text screen as the console models it: cells of glyph and attribute.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
@@ -27,33 +28,42 @@ enum class CursorShape : std::uint8_t { Hidden, Underline, LowerHalf };
 using RowMarks = std::bitset<screen_rows>;
 
 // What the terminal is asked to show: the cells, the border colour and the cursor. Writing
-// cells marks their rows, so that showing the next frame compares only those.
+// cells marks them (their rows, and in each row the columns from the first to the last
+// written), so that showing the next frame compares only those.
 class Frame {
   public:
     std::uint8_t border = 0;
     int cursor_row = 1;    // 1-25
     int cursor_column = 1; // 1-80
     CursorShape cursor_shape = CursorShape::Hidden;
-    // The rows written since the frame was last shown (the one who shows it clears them);
-    // a new frame has all of them marked.
-    RowMarks changed = RowMarks().set();
 
     ScreenCell& at(int row, int column) {
-        changed.set(static_cast<std::size_t>(row - 1));
+        mark(row, column, column);
         return cells_[index(row, column)];
     }
     const ScreenCell& at(int row, int column) const { return cells_[index(row, column)]; }
+    // The `count` cells of a row from `column` on, to be written one after the other.
+    ScreenCell* cells(int row, int column, int count) {
+        mark(row, column, column + count - 1);
+        return &cells_[index(row, column)];
+    }
     // Rows `first` to `last` all `cell`.
     void fill_rows(int first, int last, ScreenCell cell);
     // Rows `top` to `bottom` move up one; `bottom` becomes `blank`.
     void scroll_up(int top, int bottom, ScreenCell blank);
-    // Becomes `next`, copying only the rows that `next` marks as changed.
+    // Becomes `next`, copying only the cells that `next` marks as written.
     void take_changes(const Frame& next);
-    // Calls `visit` with each row marked as changed, top to bottom.
-    template <typename Visit> void for_each_changed_row(Visit visit) const {
-        for (unsigned long rows = changed.to_ulong(); rows != 0; rows &= rows - 1)
-            visit(std::countr_zero(rows) + 1);
+    // Calls `visit(row, first, last)` with each row written since the frame was last shown,
+    // top to bottom, and the columns from the first to the last written in it. A new frame
+    // has every cell marked.
+    template <typename Visit> void for_each_change(Visit visit) const {
+        for (unsigned long rows = changed_.to_ulong(); rows != 0; rows &= rows - 1) {
+            const int row = std::countr_zero(rows);
+            visit(row + 1, int{written_[row].first}, int{written_[row].last});
+        }
     }
+    // The frame has been shown: from now on it marks anew (the one who shows it calls this).
+    void clear_marks() { changed_.reset(); }
 
     // The same picture: cells, border and cursor; the marks do not count.
     friend bool operator==(const Frame& a, const Frame& b) {
@@ -65,7 +75,28 @@ class Frame {
     static std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * screen_columns + column - 1);
     }
+    void mark(int row, int first, int last) {
+        const auto at = static_cast<std::size_t>(row - 1);
+        Columns& columns = written_[at];
+        if (!changed_[at]) {
+            changed_.set(at);
+            columns = {std::uint8_t(first), std::uint8_t(last)};
+            return;
+        }
+        columns.first = std::min(columns.first, std::uint8_t(first));
+        columns.last = std::max(columns.last, std::uint8_t(last));
+    }
+
+    struct Columns {
+        std::uint8_t first, last;
+    };
     std::array<ScreenCell, screen_rows * screen_columns> cells_{};
+    RowMarks changed_ = RowMarks().set();
+    std::array<Columns, screen_rows> written_ = [] {
+        std::array<Columns, screen_rows> all;
+        all.fill({1, screen_columns});
+        return all;
+    }();
 };
 
 // The PC text palette, 0 to 15. A plain enum, so that a colour is its number wherever the

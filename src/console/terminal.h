@@ -14,7 +14,7 @@ class Terminal {
     virtual ~Terminal() = default;
 
     // Bring what the terminal shows in line with the frame. Called before every wait. Only
-    // the rows that `frame` marks as changed differ from the frame shown before it.
+    // the cells that `frame` marks as written differ from the frame shown before it.
     virtual void show(const Frame& frame) = 0;
 
     // Keys, oldest first. The end of the session (hangup, a terminating signal) is not a

@@ -60,7 +60,8 @@ void TextConsole::print_text(std::string_view text, PrintEnding ending) {
     if (cursor_column_ > 1 && text.size() > room_in_row()) advance_line();
     if (!text.empty() && text.size() <= room_in_row()) {
         // The text fits the rest of the row: the same cells put_glyph would write.
-        ScreenCell* cell = &screen_.at(cursor_row_, cursor_column_);
+        ScreenCell* cell =
+            screen_.cells(cursor_row_, cursor_column_, static_cast<int>(text.size()));
         for (unsigned char glyph : text)
             *cell++ = ScreenCell{glyph, attribute_};
         cursor_column_ += static_cast<int>(text.size());
@@ -97,7 +98,7 @@ void TextConsole::blank_row(int row) {
 }
 
 void TextConsole::draw_key_line() {
-    ScreenCell* cell = &screen_.at(key_line_row, 1);
+    ScreenCell* cell = screen_.cells(key_line_row, 1, screen_columns);
     for (unsigned char glyph : key_line_text)
         *cell++ = ScreenCell{glyph, attribute_};
 }
@@ -172,12 +173,12 @@ void TextConsole::place_cursor_and_border(Frame& frame) const {
     frame.cursor_shape = cursor_shape_;
 }
 
-// The screen itself goes to the terminal, which looks only at the rows written since the
+// The screen itself goes to the terminal, which looks only at the cells written since the
 // last time.
 void TextConsole::show_screen() {
     place_cursor_and_border(screen_);
     terminal_.show(screen_);
-    screen_.changed.reset();
+    screen_.clear_marks();
 }
 
 } // namespace zorix

@@ -69,11 +69,6 @@ void add(DecodedInput& out, std::optional<Key> key) {
     if (key) out.keys.push_back(*key);
 }
 
-void append(DecodedInput& out, const DecodedInput& more) {
-    out.keys.insert(out.keys.end(), more.keys.begin(), more.keys.end());
-    out.beeps += more.beeps;
-}
-
 // A typed character: its code page 437 code, or a beep when code page 437 has none.
 void add_character(char32_t character, DecodedInput& out) {
     if (const auto code = cp437_code(character)) {
@@ -124,8 +119,8 @@ void add_classic_key(char32_t code, char32_t shifted, Modifiers held, DecodedInp
     std::string form = held.alt ? "\x1b" : "";
     form += code == '\t' && held.shift ? "\x1b[Z" : std::string(1, static_cast<char>(typed));
     KeyDecoder classic;
-    append(out, classic.feed(form));
-    append(out, classic.timeout());
+    classic.feed(form, out);
+    classic.timeout(out);
 }
 
 // One numeric parameter, with the first of kitty's ':' sub-fields: the shifted key after a
@@ -135,27 +130,37 @@ struct Parameter {
     int sub = 0;
 };
 
-// The numeric parameters of a sequence; nothing when it holds anything but digits, ';'
-// and ':' (private markers, intermediates: not a key).
-std::optional<std::vector<Parameter>> parameters_of(std::string_view text) {
-    std::vector<Parameter> fields(1);
+// The numeric parameters of a sequence: how many there are, and the first three (no key has
+// more). Nothing when it holds anything but digits, ';' and ':' (private markers,
+// intermediates: not a key).
+struct Parameters {
+    std::size_t count = 1;
+    std::array<Parameter, 3> first{};
+};
+
+std::optional<Parameters> parameters_of(std::string_view text) {
+    Parameters parameters;
+    Parameter beyond; // a parameter past the first three, read only to check its digits
+    Parameter* field = &parameters.first[0];
     std::size_t sub_field = 0; // 0 the value itself; past 1, alternatives that do not matter
     for (char c : text) {
         if (c == ';') {
-            fields.emplace_back();
+            const std::size_t index = parameters.count++;
+            field = index < parameters.first.size() ? &parameters.first[index] : &beyond;
+            *field = {};
             sub_field = 0;
         } else if (c == ':') {
             ++sub_field;
         } else if (c >= '0' && c <= '9') {
             if (sub_field > 1) continue;
-            int& field = sub_field == 0 ? fields.back().value : fields.back().sub;
-            if (field > 9'999'999) return std::nullopt;
-            field = field * 10 + (c - '0');
+            int& number = sub_field == 0 ? field->value : field->sub;
+            if (number > 9'999'999) return std::nullopt;
+            number = number * 10 + (c - '0');
         } else {
             return std::nullopt;
         }
     }
-    return fields;
+    return parameters;
 }
 
 constexpr int kitty_release = 3; // the event type of a key let go
@@ -191,13 +196,14 @@ constexpr int modify_other_keys = 27;
 // The keys of a whole sequence: `introducer` '[' or 'O', its parameter text and final byte.
 void add_sequence_keys(char introducer, std::string_view text, char final, bool alt_prefix,
                        DecodedInput& out) {
-    const auto fields = parameters_of(text);
-    if (!fields) return;
-    const Parameter first = (*fields)[0];
+    const auto parameters = parameters_of(text);
+    if (!parameters) return;
+    const std::size_t count = parameters->count;
+    const Parameter first = parameters->first[0];
     Modifiers held;
-    if (fields->size() >= 2) {
-        if ((*fields)[1].sub == kitty_release) return;
-        held = modifiers_of((*fields)[1].value);
+    if (count >= 2) {
+        if (parameters->first[1].sub == kitty_release) return;
+        held = modifiers_of(parameters->first[1].value);
     } else if (introducer == 'O') {
         held = modifiers_of(first.value); // ESC O 5 A, as some terminals send it
     }
@@ -222,14 +228,14 @@ void add_sequence_keys(char introducer, std::string_view text, char final, bool 
     case 'u':
         return add_kitty_key(first, held, out);
     case '~':
-        if (first.value == modify_other_keys && fields->size() == 3)
-            return add_classic_key(char32_t((*fields)[2].value), 0, held, out);
+        if (first.value == modify_other_keys && count == 3)
+            return add_classic_key(char32_t(parameters->first[2].value), 0, held, out);
         [[fallthrough]];
     case '^': // rxvt: Ctrl
     case '$': // rxvt: Shift
     case '@': // rxvt: Ctrl+Shift
         for (const TildeKey& key : tilde_keys) {
-            if (key.number != first.value || fields->size() > 2) continue;
+            if (key.number != first.value || count > 2) continue;
             held.shift = held.shift || key.shifted || final == '$' || final == '@';
             held.ctrl = held.ctrl || final == '^' || final == '@';
             return out.keys.push_back(pc_key(key.name, held));
@@ -315,60 +321,63 @@ Utf8Lead utf8_lead(unsigned char lead) {
     return {0, 0, 0};
 }
 
-// Decodes the UTF-8 character at `at`: the bytes used, 0 when it is cut off by the end.
-// Bytes 0x80-0x9F never start one, so 8-bit C1 controls are dropped like any invalid byte.
-std::size_t decode_utf8(std::string_view bytes, std::size_t at, bool at_end, DecodedInput& out) {
+// The UTF-8 character at `at`: the bytes it takes, 0 when it is cut off by the end; the
+// character when they are valid, nothing when they are dropped. Bytes 0x80-0x9F never start
+// one, so 8-bit C1 controls are dropped like any invalid byte.
+struct Utf8Character {
+    std::size_t used;
+    std::optional<char32_t> character;
+};
+
+Utf8Character read_utf8(std::string_view bytes, std::size_t at, bool at_end) {
     const auto lead = static_cast<unsigned char>(bytes[at]);
     const Utf8Lead form = utf8_lead(lead);
-    if (form.length == 0) return 1; // invalid: dropped
+    if (form.length == 0) return {1, std::nullopt}; // invalid: dropped
     char32_t character = lead & (0x7F >> form.length);
     for (std::size_t i = 1; i < form.length; ++i) {
-        if (at + i == bytes.size()) return at_end ? i : 0;
+        if (at + i == bytes.size()) return {at_end ? i : 0, std::nullopt};
         const auto next = static_cast<unsigned char>(bytes[at + i]);
         const unsigned char low = i == 1 ? form.second_low : 0x80;
         const unsigned char high = i == 1 ? form.second_high : 0xBF;
-        if (next < low || next > high) return i; // invalid: dropped up to the byte that broke it
+        if (next < low || next > high)
+            return {i, std::nullopt}; // dropped up to the byte that broke it
         character = (character << 6) | (next & 0x3F);
     }
-    add_character(character, out);
-    return form.length;
+    return {form.length, character};
 }
 
 } // namespace
 
-DecodedInput KeyDecoder::feed(std::string_view bytes) {
-    held_.append(bytes);
-    return decode(false);
-}
-
-std::optional<std::chrono::milliseconds> KeyDecoder::wait() const {
-    if (skipping_ == Skipping::None) {
-        if (held_.empty()) return std::nullopt;
-        if (held_.size() == 1 && held_[0] == esc) return escape_wait;
+void KeyDecoder::feed(std::string_view bytes, DecodedInput& out) {
+    if (held_.empty()) {
+        // Nothing is held (a key is seldom cut by a read): the bytes are decoded where they
+        // are, and only the start of a key at their end is kept.
+        const std::size_t used = decode(bytes, false, out);
+        if (used < bytes.size()) held_.assign(bytes.substr(used));
+        return;
     }
-    return rest_wait;
+    held_.append(bytes);
+    held_.erase(0, decode(held_, false, out));
 }
 
-DecodedInput KeyDecoder::timeout() {
-    DecodedInput out = decode(true);
+void KeyDecoder::timeout(DecodedInput& out) {
+    held_.erase(0, decode(held_, true, out));
     skipping_ = Skipping::None;
-    return out;
 }
 
-DecodedInput KeyDecoder::decode(bool at_end) {
-    DecodedInput out;
+std::size_t KeyDecoder::decode(std::string_view bytes, bool at_end, DecodedInput& out) {
     std::size_t at = 0;
-    while (at < held_.size()) {
-        const std::size_t used = decode_one(at, at_end, out);
+    while (at < bytes.size()) {
+        const std::size_t used = decode_one(bytes, at, at_end, out);
         if (used == 0) break; // the start of a key: wait for more bytes
         at += used;
     }
-    held_.erase(0, at);
-    return out;
+    return at;
 }
 
-std::size_t KeyDecoder::decode_one(std::size_t at, bool at_end, DecodedInput& out) {
-    const char byte = held_[at];
+std::size_t KeyDecoder::decode_one(std::string_view bytes, std::size_t at, bool at_end,
+                                   DecodedInput& out) {
+    const char byte = bytes[at];
     switch (skipping_) {
     case Skipping::Sequence:
         if (is_parameter(byte) || is_intermediate(byte)) return 1;
@@ -380,16 +389,20 @@ std::size_t KeyDecoder::decode_one(std::size_t at, bool at_end, DecodedInput& ou
             if (byte == bel) skipping_ = Skipping::None;
             return 1;
         }
-        if (at + 1 == held_.size()) return at_end ? 1 : 0; // perhaps the start of ST
+        if (at + 1 == bytes.size()) return at_end ? 1 : 0; // perhaps the start of ST
         skipping_ = Skipping::None;
-        if (held_[at + 1] == '\\') return 2;
+        if (bytes[at + 1] == '\\') return 2;
         break; // any other ESC ends the string and starts a key
     case Skipping::None:
         break;
     }
     const auto code = static_cast<unsigned char>(byte);
-    if (byte == esc) return decode_escape(at, at_end, out);
-    if (code >= 0x80) return decode_utf8(held_, at, at_end, out);
+    if (byte == esc) return decode_escape(bytes, at, at_end, out);
+    if (code >= 0x80) {
+        const Utf8Character character = read_utf8(bytes, at, at_end);
+        if (character.character) add_character(*character.character, out);
+        return character.used;
+    }
     if (code == 0) {
         out.keys.push_back(ctrl_at);
     } else if (byte == del) {
@@ -400,8 +413,8 @@ std::size_t KeyDecoder::decode_one(std::size_t at, bool at_end, DecodedInput& ou
     return 1;
 }
 
-std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput& out) {
-    const std::string_view bytes = held_;
+std::size_t KeyDecoder::decode_escape(std::string_view bytes, std::size_t at, bool at_end,
+                                      DecodedInput& out) {
     const Key escape_key = forms(KeyName::Esc).plain;
     if (at + 1 == bytes.size()) {
         if (!at_end) return 0;
@@ -460,10 +473,9 @@ std::size_t KeyDecoder::decode_escape(std::size_t at, bool at_end, DecodedInput&
         return 2;
     }
     // ESC before a UTF-8 character: Alt with it, a key the PC has no code for.
-    DecodedInput character;
-    const std::size_t used = decode_utf8(bytes, at + 1, at_end, character);
-    if (used == 0) return 0;
-    if (!character.keys.empty() || character.beeps != 0) return 1 + used;
+    const Utf8Character character = read_utf8(bytes, at + 1, at_end);
+    if (character.used == 0) return 0;
+    if (character.character) return 1 + character.used;
     out.keys.push_back(escape_key); // invalid UTF-8: Esc, then those bytes are dropped
     return 1;
 }

@@ -16,6 +16,8 @@
 
 namespace zorix {
 
+// What decoding gives, appended in the order typed. The caller owns it and keeps it from read to
+// read, so that once its vector has room for the keys of one read, decoding allocates nothing.
 struct DecodedInput {
     std::vector<Key> keys;
     int beeps = 0; // typed characters that code page 437 lacks
@@ -31,15 +33,23 @@ inline constexpr std::chrono::milliseconds rest_wait{500};
 // without a byte.
 class KeyDecoder {
   public:
-    // Decodes the bytes read; a sequence split across reads is kept for the next call.
-    DecodedInput feed(std::string_view bytes);
+    // Decodes the bytes read into `out`; a sequence split across reads is kept for the next
+    // call.
+    void feed(std::string_view bytes, DecodedInput& out);
     // How long to wait for the next byte before timeout(); nothing when nothing is held.
-    std::optional<std::chrono::milliseconds> wait() const;
+    // Inline, as the terminal asks before every wait and every look for a key.
+    std::optional<std::chrono::milliseconds> wait() const {
+        if (skipping_ == Skipping::None) {
+            if (held_.empty()) return std::nullopt;
+            if (held_.size() == 1 && held_[0] == '\x1b') return escape_wait; // a lone ESC
+        }
+        return rest_wait;
+    }
     // Whether the decoder holds the start of a key (a lone ESC among them).
     bool incomplete() const { return wait().has_value(); }
     // The wait passed with no further byte: a lone ESC is Esc, a cut-off sequence or string
     // is dropped.
-    DecodedInput timeout();
+    void timeout(DecodedInput& out);
 
   private:
     enum class Skipping : std::uint8_t {
@@ -48,11 +58,13 @@ class KeyDecoder {
         String,   // a terminal's string, dropped up to BEL or ST (ESC \)
     };
 
-    DecodedInput decode(bool at_end);
-    std::size_t decode_one(std::size_t at, bool at_end, DecodedInput& out);
-    std::size_t decode_escape(std::size_t at, bool at_end, DecodedInput& out);
+    // Each returns how many of `bytes` it used; the rest is the start of a key.
+    std::size_t decode(std::string_view bytes, bool at_end, DecodedInput& out);
+    std::size_t decode_one(std::string_view bytes, std::size_t at, bool at_end, DecodedInput& out);
+    std::size_t decode_escape(std::string_view bytes, std::size_t at, bool at_end,
+                              DecodedInput& out);
 
-    std::string held_;
+    std::string held_; // what a read cut off, kept for the next
     Skipping skipping_ = Skipping::None;
 };
 

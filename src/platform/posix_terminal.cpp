@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -110,8 +109,11 @@ struct PosixTerminal::State {
     std::optional<std::uint8_t> colours;
 
     KeyDecoder decoder;
-    std::deque<Key> keys;
-    Clock::time_point last_byte;
+    // The keys decoded, those before `given` given to the console. Emptied once all are
+    // given, the vector keeps its room, so that a key costs no allocation.
+    DecodedInput input;
+    std::size_t given = 0;
+    Clock::time_point last_byte; // of the last read that left the start of a key held
     // The last read came back short: all that had been typed was read. One look for more
     // keys right after it is spared, so that a key costs one read.
     bool input_drained = false;
@@ -125,7 +127,7 @@ struct PosixTerminal::State {
     void draw(std::string& bytes, std::optional<Shown> shown, const Frame& next);
     void redraw(std::string bytes = {});
     void ring_pending_bell(std::string& bytes);
-    void take(const DecodedInput& decoded);
+    void take_beeps();
     void read_input();
     void handle_signals();
     void suspend();
@@ -178,9 +180,7 @@ std::optional<Shown> PosixTerminal::State::shown() const {
 
 // Appends the bytes that show `next` in a terminal large enough for it.
 void PosixTerminal::State::draw(std::string& bytes, std::optional<Shown> shown, const Frame& next) {
-    Rendered rendered = render(abilities, size, shown, next);
-    bytes += rendered.bytes;
-    colours = rendered.colours;
+    colours = render(abilities, size, shown, next, bytes);
     frame_shown = true;
 }
 
@@ -201,10 +201,9 @@ void PosixTerminal::State::ring_pending_bell(std::string& bytes) {
     if (std::exchange(bell_pending, false)) bytes += '\a';
 }
 
-void PosixTerminal::State::take(const DecodedInput& decoded) {
-    for (const Key key : decoded.keys)
-        keys.push_back(key); // a node of the queue is taken only every few hundred keys
-    if (decoded.beeps > 0) bell_pending = true;
+// Typed characters that code page 437 lacks ring the bell with the next output.
+void PosixTerminal::State::take_beeps() {
+    if (std::exchange(input.beeps, 0) > 0) bell_pending = true;
 }
 
 // What has come, into the decoder; never blocks. One read: a paste takes as many reads as
@@ -214,8 +213,10 @@ void PosixTerminal::State::read_input() {
     for (;;) {
         const ssize_t got = read(input_fd, buffer, sizeof buffer);
         if (got > 0) {
-            last_byte = Clock::now();
-            take(decoder.feed(std::string_view(buffer, std::size_t(got))));
+            decoder.feed(std::string_view(buffer, std::size_t(got)), input);
+            take_beeps();
+            // The clock only matters while the rest of a key is awaited.
+            if (decoder.incomplete()) last_byte = Clock::now();
             input_drained = std::size_t(got) < sizeof buffer;
             return;
         }
@@ -242,7 +243,7 @@ void PosixTerminal::State::handle_signals() {
         take_over();
     }
     if (signals::take_resize()) redraw();
-    if (signals::take_interrupt()) keys.push_back(Key::ctrl_break());
+    if (signals::take_interrupt()) input.keys.push_back(Key::ctrl_break());
 }
 
 // SIGTSTP from outside: the shell gets its terminal back while we are stopped.
@@ -270,8 +271,11 @@ void PosixTerminal::State::wait_for_input(int timeout_ms) {
 // Whether the queue holds a key for the console. A key whose rest did not come in time is
 // taken as it stands by now; while the terminal is too small for the screen, keys wait.
 bool PosixTerminal::State::key_ready() {
-    if (rest_of_key_overdue()) take(decoder.timeout());
-    return size.fits() && !keys.empty();
+    if (rest_of_key_overdue()) {
+        decoder.timeout(input);
+        take_beeps();
+    }
+    return size.fits() && given < input.keys.size();
 }
 
 // Whether a key is waiting, reading what has come when the queue holds none.
@@ -284,8 +288,11 @@ bool PosixTerminal::State::look_for_key() {
 }
 
 Key PosixTerminal::State::next_key() {
-    const Key key = keys.front();
-    keys.pop_front();
+    const Key key = input.keys[given++];
+    if (given == input.keys.size()) {
+        input.keys.clear();
+        given = 0;
+    }
     return key;
 }
 

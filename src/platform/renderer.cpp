@@ -67,13 +67,9 @@ void append_colour(std::string& out, int colour, bool background, bool truecolor
     }
 }
 
-bool is_blank(std::uint8_t glyph) {
-    return cp437_glyph(glyph) == " ";
-}
-
 // Erasing gives blank cells in the current colours that do not blink.
 bool erasable(const ScreenCell& cell) {
-    return is_blank(cell.glyph) && !blinks(cell.attribute);
+    return cp437_blank(cell.glyph) && !blinks(cell.attribute);
 }
 
 // The length of a cursor sequence with the count n, which is left out when it is 1.
@@ -91,9 +87,10 @@ void append_counted(std::string& out, int n, char final) {
 class Painter {
   public:
     // `shown` is what the terminal shows; nothing when it is unknown and every cell is drawn.
+    // The bytes go to the end of `out`.
     Painter(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
-            const Frame& next)
-        : shown_(shown ? &shown->frame : nullptr), next_(next), rows_(size.rows),
+            const Frame& next, std::string& out)
+        : out_(out), shown_(shown ? &shown->frame : nullptr), next_(next), rows_(size.rows),
           columns_(size.columns), top_((size.rows - screen_rows) / 2),
           left_((size.columns - screen_columns) / 2), truecolor_(abilities.truecolor) {
         if (shown) {
@@ -104,7 +101,6 @@ class Painter {
         }
     }
 
-    std::string take() { return std::move(out_); }
     std::optional<std::uint8_t> pen() const { return pen_; }
 
     void clear_all() {
@@ -127,10 +123,11 @@ class Painter {
         }
     }
 
-    // The changed cells of one screen row, left to right.
-    void draw_row(int row) {
-        for (int column = next_dirty(row, 1); column <= screen_columns;
-             column = next_dirty(row, column)) {
+    // The changed cells of one screen row, left to right; only those from column `first` to
+    // `last` can differ from what is shown.
+    void draw_row(int row, int first, int last) {
+        for (int column = next_dirty(row, first, last); column <= last;
+             column = next_dirty(row, column, last)) {
             if (erasable(next_.at(row, column))) {
                 column = draw_blanks(row, column);
             } else {
@@ -150,18 +147,18 @@ class Painter {
         return !shown_ || shown_->at(row, column) != next_.at(row, column);
     }
 
-    // The first column from `column` on whose cell differs from what is shown; past the row
-    // when there is none.
-    int next_dirty(int row, int column) const {
+    // The first column from `column` to `last` whose cell differs from what is shown; past
+    // `last` when there is none.
+    int next_dirty(int row, int column, int last) const {
         if (!shown_) return column;
         const ScreenCell* next = &next_.at(row, 1);
         const ScreenCell* shown = &shown_->at(row, 1);
         // Four cells at a time while they are alike, then one by one.
         constexpr int step = 4;
-        while (column + step - 1 <= screen_columns &&
+        while (column + step - 1 <= last &&
                std::memcmp(next + column - 1, shown + column - 1, step * sizeof(ScreenCell)) == 0)
             column += step;
-        while (column <= screen_columns && next[column - 1] == shown[column - 1])
+        while (column <= last && next[column - 1] == shown[column - 1])
             ++column;
         return column;
     }
@@ -250,10 +247,15 @@ class Painter {
         pen_ = attribute;
     }
 
-    // The shortest way to a terminal cell: absolute, relative, CR/LF/BS, or writing again
-    // the cells in between when they already have the pen's colours.
+    // The terminal's cursor to a terminal cell. Most often it is there already (a glyph
+    // written moves it on), so only that check is inline.
     void move_to(int row, int column) {
-        if (cursor_known_ && row == row_ && column == column_) return;
+        if (!cursor_known_ || row != row_ || column != column_) travel_to(row, column);
+    }
+
+    // The shortest way there: absolute, relative, CR/LF/BS, or writing again the cells in
+    // between when they already have the pen's colours.
+    [[gnu::noinline]] void travel_to(int row, int column) {
         std::string best = absolute(row, column);
         const auto consider = [&best](std::string candidate) {
             if (candidate.size() < best.size()) best = std::move(candidate);
@@ -323,12 +325,12 @@ class Painter {
         return glyphs;
     }
 
+    std::string& out_;
     const Frame* shown_;
     const Frame& next_;
     const int rows_, columns_;
     const int top_, left_; // the screen's offset in the terminal
     const bool truecolor_;
-    std::string out_;
     std::optional<std::uint8_t> pen_;
     int row_ = 0, column_ = 0; // the terminal's cursor, 1-based, when cursor_known_
     bool cursor_known_ = false;
@@ -347,27 +349,27 @@ void append_cursor_shape(std::string& out, std::optional<CursorShape> shown, Cur
 
 } // namespace
 
-Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
-                const Frame& next) {
-    Painter painter(abilities, size, shown, next);
+std::optional<std::uint8_t> render(const TerminalAbilities& abilities, TerminalSize size,
+                                   std::optional<Shown> shown, const Frame& next,
+                                   std::string& bytes) {
+    Painter painter(abilities, size, shown, next, bytes);
     if (!shown) {
         painter.clear_all();
     } else if (shown->frame.border != next.border) {
         painter.draw_surround();
     }
-    // Only the rows the next frame marks as written can differ from what is shown.
+    // Only the cells the next frame marks as written can differ from what is shown.
     if (shown) {
-        next.for_each_changed_row([&](int row) { painter.draw_row(row); });
+        next.for_each_change(
+            [&](int row, int first, int last) { painter.draw_row(row, first, last); });
     } else {
         for (int row = 1; row <= screen_rows; ++row)
-            painter.draw_row(row);
+            painter.draw_row(row, 1, screen_columns);
     }
     painter.place_cursor(next.cursor_row, next.cursor_column);
-
-    std::string out = painter.take();
-    append_cursor_shape(out, shown ? std::optional(shown->frame.cursor_shape) : std::nullopt,
+    append_cursor_shape(bytes, shown ? std::optional(shown->frame.cursor_shape) : std::nullopt,
                         next.cursor_shape);
-    return {std::move(out), painter.pen()};
+    return painter.pen();
 }
 
 } // namespace zorix

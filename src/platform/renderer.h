@@ -21,17 +21,12 @@ struct Shown {
     std::optional<std::uint8_t> colours; // the attribute whose SGR is in effect, when known
 };
 
-struct Rendered {
-    std::string bytes;
-    // The terminal then shows the next frame, with these colours in effect.
-    std::optional<std::uint8_t> colours;
-};
-
-// The bytes that make a terminal of `size` (at least 80x25) show `next`, the screen centred
-// in the border colour; nothing shown (after a resize or a continue) draws everything. Rows
-// that `next` does not mark as changed must be as shown. The terminal's cursor ends at
-// next's cursor position.
-Rendered render(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
-                const Frame& next);
+// Appends to `bytes` what makes a terminal of `size` (at least 80x25) show `next`, the screen
+// centred in the border colour; nothing shown (after a resize or a continue) draws everything.
+// Cells that `next` does not mark as written must be as shown. The terminal's cursor ends at
+// next's cursor position. Returns the attribute whose colours are then in effect, when known.
+std::optional<std::uint8_t> render(const TerminalAbilities& abilities, TerminalSize size,
+                                   std::optional<Shown> shown, const Frame& next,
+                                   std::string& bytes);
 
 } // namespace zorix

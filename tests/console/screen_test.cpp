@@ -1,7 +1,9 @@
 // The screen model: where printed texts land, colours, clearing, the cursor, the keyboard.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "console_fixture.h"
 
@@ -257,6 +259,39 @@ TEST_F(ConsoleTest, PauseShowsTheScreenFirst) {
     EXPECT_EQ(terminal.frames[0].cursor_column, 80) << "column 81 shows as 80";
     ASSERT_EQ(terminal.pauses.size(), 1u);
     EXPECT_EQ(terminal.pauses[0], std::chrono::milliseconds(1000));
+}
+
+// Writing marks what was written, each row with the columns from the first to the last written,
+// and a record that takes the changes becomes the frame: the terminal compares and copies only
+// those cells.
+TEST(Frame, MarksTheCellsWrittenAndTheRecordTakesThem) {
+    Frame frame;
+    frame.fill_rows(1, screen_rows, ScreenCell{'.', 7});
+    frame.clear_marks();
+    Frame record = frame;
+    frame.at(3, 10) = ScreenCell{'A', 7};
+    frame.at(3, 5) = ScreenCell{'B', 7};
+    ScreenCell* run = frame.cells(7, 20, 4);
+    for (char c : std::string("four"))
+        *run++ = ScreenCell{static_cast<std::uint8_t>(c), 0x1F};
+    frame.scroll_up(11, 12, ScreenCell{' ', 7});
+    frame.at(12, 80) = ScreenCell{'C', 7};
+
+    using Mark = std::array<int, 3>; // row, first column, last column
+    std::vector<Mark> marks;
+    frame.for_each_change([&](int row, int first, int last) {
+        marks.push_back({row, first, last});
+    });
+    EXPECT_EQ(marks, (std::vector<Mark>{{3, 5, 10}, {7, 20, 23}, {11, 1, 80}, {12, 1, 80}}));
+    record.take_changes(frame);
+    EXPECT_EQ(record, frame);
+
+    frame.clear_marks();
+    marks.clear();
+    frame.for_each_change([&](int row, int first, int last) {
+        marks.push_back({row, first, last});
+    });
+    EXPECT_TRUE(marks.empty());
 }
 
 } // namespace

@@ -40,6 +40,7 @@ TEST(Cp437, EveryGlyphIsOnePrintableCharacterAndItsUnicodeForm) {
         EXPECT_NE(point, 127) << "code " << code;
         EXPECT_FALSE(point >= 0x80 && point < 0xA0) << "C1 control for code " << code;
         EXPECT_EQ(point, cp437_unicode(static_cast<std::uint8_t>(code))) << "code " << code;
+        EXPECT_EQ(cp437_blank(static_cast<std::uint8_t>(code)), glyph == " ") << "code " << code;
     }
 }
 

@@ -19,13 +19,24 @@ Key ext(int code) {
     return Key::extended(static_cast<std::uint8_t>(code));
 }
 
+// What one read of `bytes` gives, and what the wait passing gives.
+DecodedInput fed(KeyDecoder& decoder, std::string_view bytes) {
+    DecodedInput got;
+    decoder.feed(bytes, got);
+    return got;
+}
+DecodedInput timed_out(KeyDecoder& decoder) {
+    DecodedInput got;
+    decoder.timeout(got);
+    return got;
+}
+
 // All the keys of `input` fed at once, then the wait passing.
 DecodedInput decode_all(std::string_view input) {
     KeyDecoder decoder;
-    DecodedInput got = decoder.feed(input);
-    const DecodedInput rest = decoder.timeout();
-    got.keys.insert(got.keys.end(), rest.keys.begin(), rest.keys.end());
-    got.beeps += rest.beeps;
+    DecodedInput got;
+    decoder.feed(input, got);
+    decoder.timeout(got);
     EXPECT_FALSE(decoder.incomplete());
     return got;
 }
@@ -206,13 +217,13 @@ TEST(KeyDecoder, AltWithControlKeys) {
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
     KeyDecoder decoder;
-    EXPECT_TRUE(decoder.feed("\x1b").keys.empty());
+    EXPECT_TRUE(fed(decoder, "\x1b").keys.empty());
     EXPECT_TRUE(decoder.incomplete());
-    EXPECT_EQ(decoder.timeout().keys, Keys{key("Esc")});
+    EXPECT_EQ(timed_out(decoder).keys, Keys{key("Esc")});
     EXPECT_FALSE(decoder.incomplete());
     // Within the wait the same ESC starts Alt+key.
-    EXPECT_TRUE(decoder.feed("\x1b").keys.empty());
-    EXPECT_EQ(decoder.feed("k").keys, Keys{key("Alt+K")});
+    EXPECT_TRUE(fed(decoder, "\x1b").keys.empty());
+    EXPECT_EQ(fed(decoder, "k").keys, Keys{key("Alt+K")});
 
     expect_cases({
         {"\x1bO", {key("Alt+O")}}, // not the start of a sequence after all
@@ -251,9 +262,9 @@ TEST(KeyDecoder, WaitsBrieflyForALoneEscapeAndLongerForTheRestOfAKey) {
     };
     for (const auto& c : cases) {
         KeyDecoder decoder;
-        decoder.feed(c.held);
+        fed(decoder, c.held);
         EXPECT_EQ(decoder.wait(), c.wait) << ::testing::PrintToString(c.held);
-        decoder.timeout();
+        timed_out(decoder);
         EXPECT_EQ(decoder.wait(), std::nullopt) << ::testing::PrintToString(c.held);
     }
 }
@@ -269,16 +280,20 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesNeverLeak) {
         {"\x1b[12\x01", {key("Ctrl+A")}}, // broken off by a control character: that key counts
         {"\x1b[1\x1b[A", {key("Up")}},
         {"\x1b[" + std::string(40, '1') + "Ax", keys("x")}, // overlong, dropped up to its end
+        // Parameters past the third count, and their digits are checked like the others'.
+        {"\x1b[1;2;3;4;5;6;7;8;9A", {key("Up")}},
+        {"\x1b[3;1;1~\x1b[27;5;13;1~", {}},
+        {"\x1b[1;2;3;4;123456789A", {}},
     });
     KeyDecoder decoder;
-    EXPECT_TRUE(decoder.feed("\x1b[" + std::string(100, ';')).keys.empty());
-    EXPECT_TRUE(decoder.feed(std::string(100, '2')).keys.empty());
-    EXPECT_EQ(decoder.feed("~y").keys, keys("y"));
+    EXPECT_TRUE(fed(decoder, "\x1b[" + std::string(100, ';')).keys.empty());
+    EXPECT_TRUE(fed(decoder, std::string(100, '2')).keys.empty());
+    EXPECT_EQ(fed(decoder, "~y").keys, keys("y"));
     // An overlong sequence cut off by the wait ends there.
-    EXPECT_TRUE(decoder.feed("\x1b[" + std::string(40, '1')).keys.empty());
+    EXPECT_TRUE(fed(decoder, "\x1b[" + std::string(40, '1')).keys.empty());
     EXPECT_TRUE(decoder.incomplete());
-    EXPECT_TRUE(decoder.timeout().keys.empty());
-    EXPECT_EQ(decoder.feed("12").keys, keys("12"));
+    EXPECT_TRUE(timed_out(decoder).keys.empty());
+    EXPECT_EQ(fed(decoder, "12").keys, keys("12"));
 }
 
 // OSC, DCS, APC, PM and SOS strings end at BEL or ST (ESC \); whatever they hold is no key.
@@ -304,9 +319,9 @@ TEST(KeyDecoder, TerminalStringsAreConsumedWhole) {
     });
     // The wait ends a string; what comes after it is keys again.
     KeyDecoder decoder;
-    EXPECT_TRUE(decoder.feed("\x1b]0;ti").keys.empty());
-    EXPECT_TRUE(decoder.timeout().keys.empty());
-    EXPECT_EQ(decoder.feed("tle\x07").keys, keys("tle\x07"));
+    EXPECT_TRUE(fed(decoder, "\x1b]0;ti").keys.empty());
+    EXPECT_TRUE(timed_out(decoder).keys.empty());
+    EXPECT_EQ(fed(decoder, "tle\x07").keys, keys("tle\x07"));
 }
 
 TEST(KeyDecoder, MouseReportsAndPasteBrackets) {
@@ -451,22 +466,19 @@ TEST(KeyDecoder, SequencesSplitAtEveryByte) {
     for (const Case& c : cases) {
         for (std::size_t split = 1; split < c.input.size(); ++split) {
             KeyDecoder decoder;
-            DecodedInput got = decoder.feed(c.input.substr(0, split));
-            const DecodedInput second = decoder.feed(c.input.substr(split));
-            got.keys.insert(got.keys.end(), second.keys.begin(), second.keys.end());
-            got.beeps += second.beeps;
+            DecodedInput got;
+            decoder.feed(c.input.substr(0, split), got);
+            decoder.feed(c.input.substr(split), got);
             EXPECT_EQ(got.keys, c.keys) << ::testing::PrintToString(c.input) << " split " << split;
             EXPECT_EQ(got.beeps, c.beeps)
                 << ::testing::PrintToString(c.input) << " split " << split;
             EXPECT_FALSE(decoder.incomplete());
         }
         KeyDecoder decoder;
-        Keys one_by_one;
-        for (char byte : c.input) {
-            const DecodedInput got = decoder.feed(std::string_view(&byte, 1));
-            one_by_one.insert(one_by_one.end(), got.keys.begin(), got.keys.end());
-        }
-        EXPECT_EQ(one_by_one, c.keys) << ::testing::PrintToString(c.input);
+        DecodedInput one_by_one;
+        for (char byte : c.input)
+            decoder.feed(std::string_view(&byte, 1), one_by_one);
+        EXPECT_EQ(one_by_one.keys, c.keys) << ::testing::PrintToString(c.input);
     }
 }
 

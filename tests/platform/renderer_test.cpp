@@ -30,10 +30,11 @@ struct Display {
 std::string render_on(Display& display, const Frame& next) {
     std::optional<Shown> shown;
     if (display.frame) shown.emplace(Shown{*display.frame, display.colours});
-    Rendered rendered = render({display.truecolor}, {display.rows, display.columns}, shown, next);
+    std::string bytes;
+    display.colours =
+        render({display.truecolor}, {display.rows, display.columns}, shown, next, bytes);
     display.frame = next;
-    display.colours = rendered.colours;
-    return std::move(rendered.bytes);
+    return bytes;
 }
 
 // The colour a PC colour number shows as.
@@ -326,7 +327,7 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
         Vt vt(size.rows, size.columns);
         Frame frame = busy_frame();
         show(display, vt, frame);
-        frame.changed.reset(); // from here on the frame marks the rows written, as the console's
+        frame.clear_marks(); // from here on the frame marks the cells written, as the console's
 
         for (int step = 0; step < 300 && !::testing::Test::HasFailure(); ++step) {
             SCOPED_TRACE(step);
@@ -346,7 +347,7 @@ TEST(Renderer, RandomChangesKeepTheTerminalExact) {
                 frame.cursor_shape = static_cast<CursorShape>(pick(0, 2));
             }
             show(display, vt, frame);
-            frame.changed.reset();
+            frame.clear_marks();
         }
     }
 }
