@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console/program_end.h"
 #include "platform/file_conditions.h"
+#include "platform/signals.h"
 
 namespace zorix {
 
@@ -14,6 +16,12 @@ std::optional<PrinterCondition> FilePrinterPort::open() {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK,
                  0666);
     if (fd_ < 0) return condition(errno);
+    // A capture never goes to a terminal: that may be ZORIX's own screen.
+    if (::isatty(fd_)) {
+        close();
+        return PrinterCondition{ErrorCode::PermissionDenied,
+                                "printer file:" + path_ + ": a terminal, not a file"};
+    }
     ::fcntl(fd_, F_SETFL, O_APPEND);
     return std::nullopt;
 }
@@ -22,7 +30,11 @@ std::optional<PrinterCondition> FilePrinterPort::write_byte(std::uint8_t byte) {
     for (;;) {
         const ssize_t written = ::write(fd_, &byte, 1);
         if (written == 1) return std::nullopt;
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EINTR) {
+            // A pipe whose reader is slow: a terminating signal still ends the program.
+            if (const int signal = signals::termination_signal()) throw signal_end(signal);
+            continue;
+        }
         return condition(written < 0 ? errno : EIO);
     }
 }

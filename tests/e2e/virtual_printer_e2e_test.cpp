@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Permission denied", 70, "Permission denied"},
                       FailingFile{"CaptureOnFullDevice", "file:/dev/full", "Device I/O error", 57,
                                   "No space left on device"},
+                      FailingFile{"CaptureToATerminal", "file:/dev/tty", "Permission denied", 70,
+                                  "a terminal, not a file"},
                       FailingFile{"PdfTooLargeToWrite", "pdf:{folder}/labels.pdf",
                                   "Device I/O error", 57, "File too large"},
                       FailingFile{"PdfNamingAFolder", "pdf:{folder}", "Device unavailable", 68,
