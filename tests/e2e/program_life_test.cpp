@@ -116,9 +116,7 @@ TEST(ProgramLife, FatalErrorReportIsRepeatedOnStandardError) {
     options.environment = {"ZORIX_LPT1=/nonexistent/lp0"};
     PtySession session(options);
     ASSERT_TRUE(reach_menu(session));
-    session.send("0\r");
-    ASSERT_TRUE(session.wait_for_screen_text("PRESS 'C' TO START")) << session.screen_dump();
-    session.send("c\r");
+    ASSERT_TRUE(start_printing(session, {"0", {}, {}, "c"})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();
 

@@ -30,9 +30,7 @@ TEST(TerminalFaults, StandardErrorAClosedPipeKeepsTheErrorCode) {
     options.environment = {"ZORIX_LPT1=/nonexistent/lp0"};
     PtySession session(options);
     ASSERT_TRUE(reach_menu(session));
-    session.send("0\r");
-    ASSERT_TRUE(session.wait_for_screen_text("PRESS 'C' TO START")) << session.screen_dump();
-    session.send("c\r");
+    ASSERT_TRUE(start_printing(session, {"0", {}, {}, "c"})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"));
     session.close_stderr(); // the report repeated there meets a pipe nobody reads
     expect_exit(session.send_until_exit("x"), 68);

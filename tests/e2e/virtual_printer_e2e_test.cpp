@@ -19,6 +19,7 @@
 #include "support/command_output.h"
 #include "support/printer_lines.h"
 #include "support/printer_test_stream.h"
+#include "support/temporary_folder.h"
 
 namespace zorix::e2e {
 namespace {
@@ -50,11 +51,7 @@ class VirtualPrinterEndToEnd : public ::testing::Test {
     void SetUp() override {
         if (std::string_view(ZORIX_RENDER_BINARY).empty())
             GTEST_SKIP() << "zorix-render is not built (no cairo)";
-        char pattern[] = "/tmp/zorix-e2e-virtual-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static SessionOptions printing_to(const std::string& setting) {
         SessionOptions options;
@@ -81,7 +78,8 @@ class VirtualPrinterEndToEnd : public ::testing::Test {
         EXPECT_EQ(status->code, 0);
     }
 
-    fs::path folder;
+    testing::TemporaryFolder temporary;
+    fs::path folder{temporary.folder()};
 };
 
 TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {

@@ -51,15 +51,4 @@ double darkness(cairo_surface_t* image, double dpi, double x, double y) {
     return 1 - light;
 }
 
-TemporaryFolder::TemporaryFolder() {
-    char pattern[] = "/tmp/zorix-render-test-XXXXXX";
-    folder_ = ::mkdtemp(pattern) ? pattern : "";
-    EXPECT_FALSE(folder_.empty());
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
 } // namespace zorix::render

@@ -12,6 +12,7 @@
 #include "paper/stock.h"
 #include "render/dot_font.h"
 #include "support/command_output.h"
+#include "support/temporary_folder.h"
 
 namespace zorix::render {
 
@@ -29,21 +30,8 @@ double darkness(cairo_surface_t* image, double dpi, double x, double y);
 // The colour there, as 0xRRGGBB.
 std::uint32_t colour_at(cairo_surface_t* image, double dpi, double x, double y);
 
-// A temporary folder, removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
-    const std::string& folder() const { return folder_; }
-
-  private:
-    std::string folder_;
-};
-
 using testing::output_of;
 using testing::read_file;
+using testing::TemporaryFolder;
 
 } // namespace zorix::render
