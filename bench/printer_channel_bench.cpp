@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_targets.h"
-#include "platform/device_printer_port.h"
+#include "ports/device_printer_port.h"
 #include "printer/printer_channel.h"
 
 namespace zorix {

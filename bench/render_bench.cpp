@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "paper/dot_matrix_printer.h"
-#include "platform/render_printer_port.h"
+#include "ports/render_printer_port.h"
 #include "render/page_files.h"
 #include "render/renderer.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "charset/cp437.h"
-#include "platform/key_decoder.h"
 #include "support/utf8.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "flow/program_flow.h"
 #include "flow/run_with_printer.h"
 #include "paper/stock.h"
-#include "platform/posix_terminal.h"
-#include "platform/printer_ports.h"
-#include "platform/printer_setting.h"
-#include "platform/signals.h"
-#include "platform/terminal_printer_wait.h"
+#include "ports/printer_ports.h"
+#include "ports/printer_setting.h"
 #include "printer/printer_channel.h"
+#include "signals/signals.h"
+#include "terminal/posix_terminal.h"
+#include "terminal/terminal_printer_wait.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "platform/cups_printer_port.h"
-#include "platform/cups_queue.h"
+#include "ports/cups_printer_port.h"
+#include "ports/cups_queue.h"
 #include "private_cups_server.h"
 #include "support/printer_lines.h"
 #include "support/printer_test_stream.h"

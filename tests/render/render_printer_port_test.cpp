@@ -1,6 +1,6 @@
 // The printer port in front of zorix-render: the file holds what was printed after a flush's
 // answer and after close(), and a renderer that is missing or gone is a printer failure.
-#include "platform/render_printer_port.h"
+#include "ports/render_printer_port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+// The printer's waits beside the real terminal: the console's screen shown before a write
+// waits for a busy printer, and the terminal's signals handled when one wakes the wait.
+#pragma once
+
+#include "console/text_console.h"
+#include "printer/printer_wait.h"
+#include "terminal/posix_terminal.h"
+
+namespace zorix {
+
+class TerminalPrinterWait final : public PrinterWait {
+  public:
+    TerminalPrinterWait(TextConsole& console, PosixTerminal& terminal)
+        : console_(console), terminal_(terminal) {}
+
+    void show_screen() override { console_.show_screen(); }
+    void handle_signals() override { terminal_.handle_signals(); }
+
+  private:
+    TextConsole& console_;
+    PosixTerminal& terminal_;
+};
+
+} // namespace zorix

@@ -1,0 +1,58 @@
+#include "ports/printer_setting.h"
+
+#include <gtest/gtest.h>
+
+namespace zorix {
+namespace {
+
+TEST(PrinterSetting, FormsAndTheirTargets) {
+    const struct {
+        std::string_view text;
+        PrinterKind kind;
+        std::string_view target;
+    } cases[] = {
+        {"", PrinterKind::Device, "/dev/lp0"},
+        {"/dev/usb/lp0", PrinterKind::Device, "/dev/usb/lp0"},
+        {"lp0", PrinterKind::Device, "lp0"},
+        {"./odd:name", PrinterKind::Device, "./odd:name"}, // a path, not a prefix
+        {":x", PrinterKind::Device, ":x"},
+        {"cups:labels", PrinterKind::Cups, "labels"},
+        {"file:/tmp/capture.prn", PrinterKind::File, "/tmp/capture.prn"},
+        {"file:a:b", PrinterKind::File, "a:b"},
+        {"pdf:labels.pdf", PrinterKind::Pdf, "labels.pdf"},
+        {"png:labels.png", PrinterKind::Png, "labels.png"},
+        {"cups+pdf:office", PrinterKind::CupsPdf, "office"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PrinterSettingCheck check = check_printer_setting(c.text);
+        ASSERT_TRUE(check.setting) << check.problem;
+        EXPECT_EQ(check.setting->kind, c.kind);
+        EXPECT_EQ(check.setting->target, c.target);
+    }
+}
+
+TEST(PrinterSetting, RefusedFormsSayWhy) {
+    const struct {
+        std::string_view text;
+        std::string_view problem;
+    } cases[] = {
+        {"cusp:labels", "unknown printer form \"cusp:\""},
+        {"CUPS:labels", "unknown printer form \"CUPS:\""},
+        {"pdf+cups:x", "unknown printer form \"pdf+cups:\""},
+        {"cups:", "no queue after \"cups:\""},
+        {"cups+pdf:", "no queue after \"cups+pdf:\""},
+        {"file:", "no file after \"file:\""},
+        {"pdf:", "no file after \"pdf:\""},
+        {"png:", "no file after \"png:\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PrinterSettingCheck check = check_printer_setting(c.text);
+        EXPECT_FALSE(check.setting);
+        EXPECT_EQ(check.problem, c.problem);
+    }
+}
+
+} // namespace
+} // namespace zorix
