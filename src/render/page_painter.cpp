@@ -167,8 +167,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     // Each run of glyphs of one width goes out in that width's font.
     const auto show_run = [&] {
         if (glyphs.empty()) return;
-        cairo_set_font_face(cr, glyphs_.face(width));
-        cairo_set_font_size(cr, DotGlyphs::em_of(width));
+        glyphs_.select(cr, width);
         cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(), int(glyphs.size()),
                                clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
         text.clear();
