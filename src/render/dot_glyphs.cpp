@@ -13,17 +13,13 @@ struct FaceInfo {
 };
 const cairo_user_data_key_t face_key{};
 
-// A glyph's index holds the code in bits 0-7, the modes above it, and which half of a
-// double-width character it is, if any.
+// A glyph's index holds the code in bits 0-7 and the modes above it.
 constexpr unsigned long italic_bit = 1u << 8;
 constexpr unsigned long bold_bit = 1u << 9;
 constexpr unsigned long double_strike_bit = 1u << 10;
 constexpr unsigned long underline_bit = 1u << 11;
-constexpr unsigned long left_half = 1u << 12;
-constexpr unsigned long right_half = 2u << 12;
-constexpr unsigned long half_bits = 3u << 12;
-// The widest glyph: a 10 cpi cell.
-constexpr int widest_glyph = 72;
+// The widest cell of single width: 10 cpi. A wider one is double width.
+constexpr int widest_single_cell = 72;
 
 // The underline is a run of dots on the bottom pin.
 constexpr int underline_row = dot_rows - 1;
@@ -63,18 +59,13 @@ void add_dot(cairo_t* cr, double x, double y, double diameter) {
 cairo_status_t draw_glyph(cairo_scaled_font_t* scaled, unsigned long glyph, cairo_t* cr,
                           cairo_text_extents_t* extents) {
     const FaceInfo& info = info_of(scaled);
-    const unsigned long half = glyph & half_bits;
-    const int cell = half ? 2 * info.width : info.width; // 1/720 inch
-    const double width = info.width * points_per_unit_x;
-    const double column = cell * points_per_unit_x / dot_columns;
-    // The right half shows the cell's right six columns.
-    const double left = half == right_half ? -width : 0;
+    const double column = info.width * points_per_unit_x / dot_columns;
     DotMatrix dots = info.font->dots(static_cast<std::uint8_t>(glyph & 0xFF), glyph & italic_bit);
     if (glyph & underline_bit) dots.rows[underline_row] |= underline_dots;
 
     // A double-width cell strikes each column twice. Bold's second pass strikes half a
     // strike's step to the right, double strike's 1/216 inch lower.
-    const bool wide = half != 0;
+    const bool wide = info.width > widest_single_cell;
     const double step = wide ? column / 2 : column;
     std::vector<double> pass_x{0};
     if (glyph & bold_bit) pass_x.push_back(step / 2);
@@ -83,14 +74,13 @@ cairo_status_t draw_glyph(cairo_scaled_font_t* scaled, unsigned long glyph, cair
 
     // From here on in points, from the cell's left edge on the baseline.
     cairo_scale(cr, 1 / font_width(info.width), 1 / font_height);
-    cairo_translate(cr, left, -baseline_below_top_pin);
+    cairo_translate(cr, 0, -baseline_below_top_pin);
     const int steps = wide ? 2 * dot_columns : dot_columns;
     for (int row = 0; row < dot_rows; ++row) {
         const double y = row * pin_spacing;
         const std::uint32_t struck = struck_row(dots.rows[row], wide);
         for (int strike = 0; strike < steps; ++strike) {
-            const bool in_glyph = half == 0 || (strike < steps / 2) == (half == left_half);
-            if (!in_glyph || !((struck >> strike) & 1)) continue;
+            if (!((struck >> strike) & 1)) continue;
             const double x = (strike + 0.5) * step;
             for (const double dx : pass_x)
                 for (const double dy : pass_y)
@@ -131,19 +121,10 @@ cairo_font_face_t* DotGlyphs::face(int width, bool vector) const {
     return face;
 }
 
-DotGlyphs::Glyphs DotGlyphs::glyphs_of(const paper::PrintedCharacter& character) {
-    const unsigned long look = character.code | (character.italic ? italic_bit : 0) |
-                               (character.bold ? bold_bit : 0) |
-                               (character.double_strike ? double_strike_bit : 0) |
-                               (character.underline ? underline_bit : 0);
-    if (character.pitch > widest_glyph && character.pitch % 2 == 0)
-        return {character.pitch / 2, 2, look};
-    return {character.pitch, 1, look};
-}
-
-unsigned long DotGlyphs::Glyphs::index(int i) const {
-    if (count == 1) return look;
-    return look | (i == 0 ? left_half : right_half);
+unsigned long DotGlyphs::glyph_of(const paper::PrintedCharacter& character) {
+    return character.code | (character.italic ? italic_bit : 0) | (character.bold ? bold_bit : 0) |
+           (character.double_strike ? double_strike_bit : 0) |
+           (character.underline ? underline_bit : 0);
 }
 
 } // namespace zorix::render

@@ -19,8 +19,7 @@
 // height is the same for every cell width: small enough that poppler's boxes hardly pass
 // the dots (and lines 7/72 inch apart stay apart), large enough that two blanks at 10 cpi,
 // or one in double width, still join the words beside them. The baseline puts poppler's
-// box centred over the pins. A cell wider than 10 cpi (double width) is drawn as its two
-// halves, glyphs of a font of half its width.
+// box centred over the pins. A cell wider than 10 cpi is double width.
 //
 // A glyph's origin is the left edge of its cell on that baseline.
 #pragma once
@@ -65,14 +64,8 @@ class DotGlyphs {
     // with the dots of a PDF when `cr` draws one.
     void select(cairo_t* cr, int width) const;
 
-    // How a character is drawn: one glyph, or two of half its width.
-    struct Glyphs {
-        int width = 0; // of each glyph
-        int count = 1;
-        unsigned long look = 0;
-        unsigned long index(int i) const; // of glyph i, from 0
-    };
-    static Glyphs glyphs_of(const paper::PrintedCharacter& character);
+    // The glyph a character is drawn as, in the font of its cell's width.
+    static unsigned long glyph_of(const paper::PrintedCharacter& character);
 
   private:
     cairo_font_face_t* face(int width, bool vector) const;

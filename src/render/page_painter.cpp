@@ -177,19 +177,16 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     for (const paper::PrintedCharacter& character : page.characters) {
         const double pin = top + character.y * points_per_unit_y;
         if (!shows(pin, height)) continue;
-        const DotGlyphs::Glyphs drawn = DotGlyphs::glyphs_of(character);
-        if (drawn.width != width) {
+        if (character.pitch != width) {
             show_run();
-            width = drawn.width;
+            width = character.pitch;
         }
         const std::string_view unicode = cp437_glyph(character.code);
         text += unicode;
-        for (int i = 0; i < drawn.count; ++i)
-            glyphs.push_back(
-                {drawn.index(i),
-                 layout_.column_zero + (character.x + i * drawn.width) * points_per_unit_x,
-                 pin + baseline_below_top_pin});
-        clusters.push_back({int(unicode.size()), drawn.count});
+        glyphs.push_back({DotGlyphs::glyph_of(character),
+                          layout_.column_zero + character.x * points_per_unit_x,
+                          pin + baseline_below_top_pin});
+        clusters.push_back({int(unicode.size()), 1});
     }
     show_run();
 }
