@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -206,6 +207,24 @@ TEST_F(PdfFile, EachPrintedLineIsItsTextAtItsPlace) {
         mupdf_text[line] += (mupdf_text[line].empty() ? "" : " ") + part.text;
     }
     EXPECT_EQ(mupdf_text, expected);
+}
+
+TEST_F(PdfFile, EachGlyphIsDrawnOnceInTheFileHoweverOftenItIsPrinted) {
+    std::string bytes;
+    for (int line = 0; line < 100; ++line) // on two pages
+        bytes += "ACME ACME\r\n";
+    bytes += "\x1B"
+             "EACME\x1B"
+             "F\r\n";
+    const std::string pdf = pdf_of_bytes(bytes);
+    // With the streams uncompressed, each glyph's procedure begins with its metrics and d1.
+    const std::string plain = folder.path("plain.pdf");
+    ASSERT_EQ(std::system(("mutool clean -d '" + pdf + "' '" + plain + "'").c_str()), 0);
+    std::istringstream file(read_file(plain));
+    int procedures = 0;
+    for (std::string line; std::getline(file, line);)
+        procedures += line.ends_with(" d1");
+    EXPECT_EQ(procedures, 8) << "A, C, M and E, upright and bold";
 }
 
 TEST_F(PdfFile, LinesPastTheFormGoOnTheNextPage) {
