@@ -15,7 +15,7 @@
 
 namespace zorix::bench {
 
-enum class Bound { AtMost, Below };
+enum class Bound { AtMost, Below, AtLeast };
 
 struct Target {
     std::string_view benchmark; // the function's name, without the arguments after '/'
@@ -52,11 +52,9 @@ class TargetReporter final : public benchmark::ConsoleReporter {
         bool all_met = true;
         std::printf("\nTargets:\n");
         for (const Result& result : results_) {
-            const bool met = result.value && (result.target.bound == Bound::AtMost
-                                                  ? *result.value <= result.target.limit
-                                                  : *result.value < result.target.limit);
+            const bool met = result.value && meets(*result.value, result.target);
             all_met = all_met && met;
-            const char* bound = result.target.bound == Bound::AtMost ? "at most" : "below";
+            const char* bound = bound_names[static_cast<int>(result.target.bound)];
             if (result.value)
                 std::printf("  %-6s %s %.*s = %.4g (%s %g)\n", met ? "met" : "MISSED",
                             result.benchmark.c_str(), int(result.target.counter.size()),
@@ -70,6 +68,19 @@ class TargetReporter final : public benchmark::ConsoleReporter {
     }
 
   private:
+    static constexpr const char* bound_names[] = {"at most", "below", "at least"};
+    static bool meets(double value, const Target& target) {
+        switch (target.bound) {
+        case Bound::AtMost:
+            return value <= target.limit;
+        case Bound::Below:
+            return value < target.limit;
+        case Bound::AtLeast:
+            return value >= target.limit;
+        }
+        return false;
+    }
+
     struct Result {
         std::string benchmark;
         Target target;

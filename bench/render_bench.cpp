@@ -1,18 +1,22 @@
 // The renderer's cost: 1,000 standard labels, as the printer gets them from a standard label
 // job, interpreted and drawn to a PDF, and their pages drawn to PNG images at 150 dpi.
-// Counters: labels a second and bytes a printed character for the PDF; pages a second and
-// bytes a page for the PNG images. All on one core. And what the program itself waits for
-// when a job ends with pdf:: the flush before the next key wait hands the job to
-// zorix-render and returns, while the renderer writes the file.
+// Counters: labels a second and bytes a printed character for the PDF, and the ink of its
+// first page as poppler draws it at 150 dpi beside the PNG's (a small PDF that draws wrong
+// is no gain); pages a second and bytes a page for the PNG images. All on one core. And
+// what the program itself waits for when a job ends with pdf:: the flush before the next
+// key wait hands the job to zorix-render and returns, while the renderer writes the file.
+#include <cairo.h>
+
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include <benchmark/benchmark.h>
-
+#include "bench_targets.h"
 #include "paper/dot_matrix_printer.h"
 #include "ports/render_printer_port.h"
 #include "render/page_files.h"
@@ -55,18 +59,71 @@ std::size_t printed_characters(const std::vector<paper::Page>& pages) {
     return count;
 }
 
+struct SurfaceDelete {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Image = std::unique_ptr<cairo_surface_t, SurfaceDelete>;
+
+// The ink between the tractor strips and the perforations: the darkness of the pixels,
+// added up.
+double ink_on_the_paper(cairo_surface_t* image, double page_width, double page_height) {
+    cairo_surface_flush(image);
+    const double scale = double(cairo_image_surface_get_width(image)) / page_width;
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const double margin = 0.5 * points_per_inch + 4;
+    double sum = 0;
+    for (int row = int(4 * scale); row < int((page_height - 4) * scale); ++row)
+        for (int column = int(margin * scale); column < int((page_width - margin) * scale);
+             ++column) {
+            const std::uint32_t rgb =
+                *reinterpret_cast<const std::uint32_t*>(data + row * stride + column * 4);
+            sum += 1 - ((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) / (3 * 255.0);
+        }
+    return sum;
+}
+
+// Page 1 of `pdf` as poppler draws it at 150 dpi, beside the PNG of the same page: the ratio
+// of their ink on the paper. Not a number when poppler (poppler-utils) is missing.
+double pdf_ink_to_png(const Renderer& renderer, const std::string& pdf) {
+    char folder[] = "/tmp/zorix-render-ink-XXXXXX";
+    if (!::mkdtemp(folder)) return std::nan("");
+    const std::string file = std::string(folder) + "/labels.pdf";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool saved = out && std::fwrite(pdf.data(), 1, pdf.size(), out) == pdf.size();
+    if (out) std::fclose(out);
+    const std::string stem = std::string(folder) + "/page";
+    const std::string command =
+        "pdftoppm -gray -png -singlefile -r 150 -f 1 -l 1 '" + file + "' '" + stem + "'";
+    const Image drawn(saved && std::system(command.c_str()) == 0
+                          ? cairo_image_surface_create_from_png((stem + ".png").c_str())
+                          : nullptr);
+    std::filesystem::remove_all(folder);
+    if (!drawn || cairo_surface_status(drawn.get()) != CAIRO_STATUS_SUCCESS) return std::nan("");
+    const auto& pages = renderer.pages();
+    const Image picture(raster_of(renderer.painter(), pages, 0, png_dpi));
+    const double width = renderer.painter().width(), height = PagePainter::height(pages, 0);
+    return ink_on_the_paper(drawn.get(), width, height) /
+           ink_on_the_paper(picture.get(), width, height);
+}
+
 void BM_LabelsToPdf(benchmark::State& state) {
     const std::string bytes = label_bytes();
     std::size_t size = 0, characters = 0;
+    std::string last;
     for (auto _ : state) {
         Renderer renderer(font(), paper::Stock{});
         renderer.print(bytes);
         const auto& pages = renderer.pages();
-        const std::string pdf = pdf_of(renderer.painter(), pages, 0, pages.size());
+        std::string pdf = pdf_of(renderer.painter(), pages, 0, pages.size());
         benchmark::DoNotOptimize(pdf.data());
         size = pdf.size();
         characters = printed_characters(pages);
+        last = std::move(pdf);
     }
+    Renderer renderer(font(), paper::Stock{});
+    renderer.print(bytes);
+    state.counters["pdf_ink_to_png"] = pdf_ink_to_png(renderer, last);
     state.counters["labels_per_second"] =
         benchmark::Counter(double(label_count), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pdf_bytes"] = double(size);
@@ -126,4 +183,16 @@ BENCHMARK(BM_FlushOfAPdfJob)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 } // namespace zorix::render
 
-BENCHMARK_MAIN();
+namespace zorix {
+constexpr bench::Target targets[] = {
+    {"BM_LabelsToPdf", "labels_per_second", bench::Bound::AtLeast, 1'000},
+    {"BM_LabelsToPdf", "bytes_per_character", bench::Bound::AtMost, 25},
+    {"BM_LabelsToPdf", "pdf_ink_to_png", bench::Bound::AtLeast, 0.6},
+    {"BM_LabelsToPdf", "pdf_ink_to_png", bench::Bound::AtMost, 1.4},
+    {"BM_LabelPagesToPng", "pages_per_second", bench::Bound::AtLeast, 20},
+};
+} // namespace zorix
+
+int main(int argc, char** argv) {
+    return zorix::bench::run_and_check(argc, argv, zorix::targets);
+}

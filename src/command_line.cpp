@@ -27,6 +27,8 @@ Environment:
                  cups+pdf:QUEUE  each job drawn as a PDF for an ordinary CUPS printer
   ZORIX_STOCK  what pdf:, png: and cups+pdf: draw on: plain (fanfold, the default) or
                labels as WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16
+  ZORIX_TABLE  the character table of the printer that pdf:, png: and cups+pdf: draw:
+               graphics (PC graphics, the default) or italic
   TERM         the terminal's type; it must be set and not dumb
   COLORTERM    truecolor or 24bit: the exact colours of the PC palette
   CUPS_SERVER  the CUPS server, as for every CUPS program

@@ -8,6 +8,7 @@
 #include "console/text_console.h"
 #include "flow/program_flow.h"
 #include "flow/run_with_printer.h"
+#include "paper/character_table.h"
 #include "paper/stock.h"
 #include "ports/printer_ports.h"
 #include "ports/printer_setting.h"
@@ -30,6 +31,17 @@ bool stock_setting_is_valid() {
     return false;
 }
 
+// The character table the rendering printers' printer is set to, checked alike.
+bool table_setting_is_valid() {
+    const char* table = std::getenv("ZORIX_TABLE");
+    if (!table || zorix::paper::parse_character_table(table)) return true;
+    std::fprintf(stderr,
+                 "zorix: ZORIX_TABLE=%s is not a character table: give graphics (PC graphics, "
+                 "the default) or italic\n",
+                 table);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +54,8 @@ int main(int argc, char** argv) {
                      printer_setting.problem.c_str(), std::string(printer_setting_forms).c_str());
         return exit_status::startup_failure;
     }
-    if (!stock_setting_is_valid()) return exit_status::startup_failure;
+    if (!stock_setting_is_valid() || !table_setting_is_valid())
+        return exit_status::startup_failure;
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
     auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {

@@ -49,7 +49,9 @@ void master_select(PrinterSettings& settings, std::uint8_t n) {
 
 } // namespace
 
-DotMatrixPrinter::DotMatrixPrinter() : pages_(1) {}
+DotMatrixPrinter::DotMatrixPrinter(CharacterTable power_on_table)
+    : pages_(1), power_on_{.italic_table = power_on_table == CharacterTable::Italic},
+      settings_(power_on_) {}
 
 void DotMatrixPrinter::print(std::span<const std::uint8_t> bytes) {
     for (const std::uint8_t byte : bytes)
@@ -375,7 +377,7 @@ void DotMatrixPrinter::set_form_length(int length) {
 }
 
 void DotMatrixPrinter::reset() {
-    settings_ = {};
+    settings_ = power_on_;
     x_ = settings_.left_margin;
     start_line_buffer();
     set_form_length(default_form_length_y);

@@ -25,7 +25,8 @@
 //   their parameters and data; an image takes no room on the line.
 // - The PC graphics table prints 128-255 as code page 437. In the italic table (ESC t 0),
 //   160-255 print as italic 32-127 and 128-159 act as the control codes 0-31, or with
-//   ESC 6 print as italic code page 437 128-159.
+//   ESC 6 print as italic code page 437 128-159. Power-on and ESC @ select the table the
+//   printer is set to.
 // - DC3 deselects the printer: every byte but DC1 is ignored until DC1.
 // - Beside the commands these notes name, ESC ! (all modes at once), ESC 1 (7/72 inch
 //   spacing) and ESC $ (a place on the line, in 1/60 inch from the left margin) act.
@@ -37,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/character_table.h"
 #include "paper/escape_commands.h"
 #include "paper/printed_page.h"
 #include "paper/printer_settings.h"
@@ -45,7 +47,7 @@ namespace zorix::paper {
 
 class DotMatrixPrinter {
   public:
-    DotMatrixPrinter();
+    explicit DotMatrixPrinter(CharacterTable power_on_table = CharacterTable::Graphics);
 
     // Interprets the bytes in order; a command may be split between calls.
     void print(std::span<const std::uint8_t> bytes);
@@ -84,6 +86,8 @@ class DotMatrixPrinter {
     Page& page() { return pages_.back(); }
 
     std::vector<Page> pages_;
+    // The settings at power-on and ESC @.
+    PrinterSettings power_on_;
     PrinterSettings settings_;
     int x_ = 0;
     int y_ = 0;

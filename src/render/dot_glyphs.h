@@ -2,15 +2,26 @@
 // a character can have (code, bold, double strike, italic, underline) in each cell width is
 // one glyph, drawn once as the head's round dots and then reused wherever it is printed.
 //
-// Each cell width has a font of its own, set at twice the cell's width, so that every glyph
-// is half an em wide: text extraction judges a Type 3 font's size by its first glyph's
-// width, and by that size finds the blanks between words and which characters share a
-// line. A cell wider than 10 cpi (double width) is drawn as its two halves, glyphs of a
-// font of half its width, so that no font is judged larger than a 10 cpi one and lines
-// 1/6 inch apart stay apart.
+// A dot is a filled circle in the glyph's own units. PDF engines scale a Type 3 glyph's
+// paths with its font, but not all of them scale a stroke's width the same way, so no dot
+// is a stroke. Nor do they cover a small shape alike: Ghostscript grows every filled shape
+// by a fraction of a pixel (at 150 dpi its dots come out half again as dark as they are),
+// poppler and MuPDF cover it as it is or a little less. So a PDF's dots are a little
+// smaller than the PNG's: then all three put between about 0.8 and 1.3 times the PNG's
+// ink on the page, at 150 dpi and at 600, and dots stay apart in every one of them.
 //
-// A glyph's origin is the left edge of its cell on the baseline, which lies 6.5 pin rows
-// below the top pin: capitals stand on pins 1 to 7, descenders reach pins 8 and 9.
+// The fonts carry the text layer too, and viewers size its boxes and group its words by the
+// font's size. cairo's Type 3 fonts state no ascent or descent: MuPDF then takes the font's
+// bounding box, which the dots make, and poppler 0.95 of the font's height above the
+// baseline and 0.35 below. poppler also judges a Type 3 font's size by its first glyph's
+// width against half an em, and ends a line's run of words where a gap is 1.5 times that
+// size. So each font's width is twice its glyph's, every glyph half an em wide, and its
+// height is the same for every cell width: small enough that poppler's boxes hardly pass
+// the dots (and lines 7/72 inch apart stay apart), large enough that two blanks at 10 cpi,
+// or one in double width, still join the words beside them. The baseline puts poppler's
+// box centred over the pins. A cell wider than 10 cpi is double width.
+//
+// A glyph's origin is the left edge of its cell on that baseline.
 #pragma once
 
 #include <cairo.h>
@@ -24,10 +35,22 @@ namespace zorix::render {
 
 // A dot of the head's pins is about 0.3 mm across.
 inline constexpr double dot_diameter = 0.3 / 25.4 * 72; // points
-inline constexpr double pin_spacing = 1.0;              // points: 1/72 inch
-inline constexpr double baseline_below_top_pin = 6.5 * pin_spacing;
+inline constexpr double pdf_dot_diameter = 0.92 * dot_diameter;
+inline constexpr double pin_spacing = 1.0; // points: 1/72 inch
 inline constexpr double points_per_unit_x = 72.0 / paper::units_per_inch_x;
 inline constexpr double points_per_unit_y = 72.0 / paper::units_per_inch_y;
+
+// The dots of a character reach from half a dot above its top pin to half a dot below its
+// bottom pin.
+inline constexpr double dots_top = -dot_diameter / 2;
+inline constexpr double dots_bottom = (dot_rows - 1) * pin_spacing + dot_diameter / 2;
+// What poppler assumes of a font that states no ascent and descent, as parts of its size.
+inline constexpr double assumed_ascent = 0.95;
+inline constexpr double assumed_descent = 0.35;
+// The fonts' height in points, and where their baseline lies below the top pin.
+inline constexpr double font_height = 10;
+inline constexpr double baseline_below_top_pin =
+    (dots_top + dots_bottom) / 2 + (assumed_ascent - assumed_descent) / 2 * font_height;
 
 class DotGlyphs {
   public:
@@ -37,22 +60,18 @@ class DotGlyphs {
     DotGlyphs(const DotGlyphs&) = delete;
     DotGlyphs& operator=(const DotGlyphs&) = delete;
 
-    // The font of glyphs `width` wide (in 1/720 inch), to be set at em_of(width) points.
-    cairo_font_face_t* face(int width) const;
-    static double em_of(int width) { return 2 * width * points_per_unit_x; }
+    // Makes the font of glyphs `width` wide (in 1/720 inch), at its size, the font of `cr`,
+    // with the dots of a PDF when `cr` draws one.
+    void select(cairo_t* cr, int width) const;
 
-    // How a character is drawn: one glyph, or two of half its width.
-    struct Glyphs {
-        int width = 0; // of each glyph
-        int count = 1;
-        unsigned long look = 0;
-        unsigned long index(int i) const; // of glyph i, from 0
-    };
-    static Glyphs glyphs_of(const paper::PrintedCharacter& character);
+    // The glyph a character is drawn as, in the font of its cell's width.
+    static unsigned long glyph_of(const paper::PrintedCharacter& character);
 
   private:
+    cairo_font_face_t* face(int width, bool vector) const;
+
     const DotFont& font_;
-    mutable std::map<int, cairo_font_face_t*> faces_;
+    mutable std::map<std::pair<int, bool>, cairo_font_face_t*> faces_;
 };
 
 } // namespace zorix::render

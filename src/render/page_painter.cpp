@@ -167,8 +167,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     // Each run of glyphs of one width goes out in that width's font.
     const auto show_run = [&] {
         if (glyphs.empty()) return;
-        cairo_set_font_face(cr, glyphs_.face(width));
-        cairo_set_font_size(cr, DotGlyphs::em_of(width));
+        glyphs_.select(cr, width);
         cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(), int(glyphs.size()),
                                clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
         text.clear();
@@ -178,19 +177,16 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     for (const paper::PrintedCharacter& character : page.characters) {
         const double pin = top + character.y * points_per_unit_y;
         if (!shows(pin, height)) continue;
-        const DotGlyphs::Glyphs drawn = DotGlyphs::glyphs_of(character);
-        if (drawn.width != width) {
+        if (character.pitch != width) {
             show_run();
-            width = drawn.width;
+            width = character.pitch;
         }
         const std::string_view unicode = cp437_glyph(character.code);
         text += unicode;
-        for (int i = 0; i < drawn.count; ++i)
-            glyphs.push_back(
-                {drawn.index(i),
-                 layout_.column_zero + (character.x + i * drawn.width) * points_per_unit_x,
-                 pin + baseline_below_top_pin});
-        clusters.push_back({int(unicode.size()), drawn.count});
+        glyphs.push_back({DotGlyphs::glyph_of(character),
+                          layout_.column_zero + character.x * points_per_unit_x,
+                          pin + baseline_below_top_pin});
+        clusters.push_back({int(unicode.size()), 1});
     }
     show_run();
 }

@@ -42,7 +42,7 @@ FileResult Renderer::write_pngs(const std::string& path) {
             written_[index] != pages()[index].characters.size() ||
             (index > 0 && written_[index - 1] != pages()[index - 1].characters.size());
         if (!changed) continue;
-        const std::string png = png_of(painter_, pages(), index);
+        const std::string png = png_of(painter_, pages(), index, png_dpi_);
         if (png.empty()) return {EIO, "cairo could not make the PNG image"};
         if (FileResult result = replace_file(png_page_path(path, index + 1), png); !result)
             return result;

@@ -6,16 +6,25 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/character_table.h"
 #include "paper/dot_matrix_printer.h"
 #include "render/output_file.h"
+#include "render/page_files.h"
 #include "render/page_painter.h"
 
 namespace zorix::render {
 
+// How the printer is set up and how its pages are drawn, beside the stock.
+struct RenderSettings {
+    paper::CharacterTable table = paper::CharacterTable::Graphics; // at power-on and ESC @
+    double png_dpi = render::png_dpi;
+};
+
 class Renderer {
   public:
     // `font` must outlive the renderer.
-    Renderer(const DotFont& font, const paper::Stock& stock) : painter_(font, stock) {}
+    Renderer(const DotFont& font, const paper::Stock& stock, const RenderSettings& settings = {})
+        : printer_(settings.table), painter_(font, stock), png_dpi_(settings.png_dpi) {}
 
     void print(std::string_view bytes) { printer_.print(bytes); }
     const std::vector<paper::Page>& pages() const { return printer_.pages(); }
@@ -24,8 +33,9 @@ class Renderer {
     // Everything printed so far, from the first page to the last that shows a mark (at
     // least one page), as one PDF that replaces `path`.
     FileResult write_pdf(const std::string& path) const;
-    // The same pages as PNG images at 150 dpi, page N as `png_page_path(path, N)`. A page
-    // that looks as it did at the last call is not written again.
+    // The same pages as PNG images at the settings' resolution, page N as
+    // `png_page_path(path, N)`. A page that looks as it did at the last call is not written
+    // again.
     FileResult write_pngs(const std::string& path);
     // The pages printed on since the last job, as one PDF of the marks alone (the paper it is
     // printed on has its own strips and labels); empty when the job left no mark. The next
@@ -40,6 +50,7 @@ class Renderer {
 
     paper::DotMatrixPrinter printer_;
     PagePainter painter_;
+    double png_dpi_;
     // The characters of each page at the last write_pngs.
     std::vector<std::size_t> written_;
     std::size_t job_first_page_ = 0;

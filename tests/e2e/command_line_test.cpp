@@ -33,8 +33,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAnywhere) {
     const Outcome help = run_outside_terminal("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: zorix [--help | --version]\n")) << help.out;
-    for (const char* topic : {"ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH", "png:PATH",
-                              "cups+pdf:QUEUE", "ZORIX_STOCK", "TERM", "COLORTERM", "man zorix"})
+    for (const char* topic :
+         {"ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH", "png:PATH", "cups+pdf:QUEUE",
+          "ZORIX_STOCK", "ZORIX_TABLE", "TERM", "COLORTERM", "man zorix"})
         EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
 
     const Outcome version = run_outside_terminal("--version");

@@ -100,6 +100,24 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
+TEST_F(VirtualPrinterEndToEnd, PdfShowsThePrinterSetToTheItalicTable) {
+    const fs::path pdf = folder / "labels.pdf";
+    SessionOptions options = printing_to("pdf:" + pdf.string());
+    options.environment.push_back("ZORIX_TABLE=italic");
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
+        << session.screen_dump();
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    // ñ is 164, which the italic table prints as an italic $.
+    ASSERT_TRUE(start_printing(session, {"1", "1", {"PRICE ñ5", "", "", "", "", "", "", ""}}))
+        << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
+        << session.screen_dump();
+    end_with_farewell(session);
+    EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"PRICE $5"});
+}
+
 TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
     const fs::path png = folder / "labels.png";
     PtySession session(printing_to("png:" + png.string()));
@@ -231,20 +249,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VirtualPrinterStartUp, BadStockIsRefusedBeforeTheTerminalIsTouched) {
-    for (const char* stock : {"wide", "3.5x", "0x1", "4x15/16@1/2", "10x1"}) {
-        SCOPED_TRACE(stock);
+TEST(VirtualPrinterStartUp, BadStockOrTableIsRefusedBeforeTheTerminalIsTouched) {
+    const struct {
+        std::string setting, refusal;
+    } cases[] = {
+        {"ZORIX_STOCK=wide", "is not a stock"},
+        {"ZORIX_STOCK=3.5x", "is not a stock"},
+        {"ZORIX_STOCK=0x1", "is not a stock"},
+        {"ZORIX_STOCK=4x15/16@1/2", "is not a stock"},
+        {"ZORIX_STOCK=10x1", "is not a stock"},
+        {"ZORIX_TABLE=pc437", "is not a character table"},
+        {"ZORIX_TABLE=Italic", "is not a character table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
         SessionOptions options;
-        options.environment = {"ZORIX_LPT1=pdf:/tmp/zorix-never.pdf",
-                               std::string("ZORIX_STOCK=") + stock};
+        options.environment = {"ZORIX_LPT1=pdf:/tmp/zorix-never.pdf", c.setting};
         PtySession session(options);
         const auto status = session.wait_exit();
         ASSERT_TRUE(status);
         EXPECT_EQ(status->code, 1);
         EXPECT_EQ(session.output(), "");
         EXPECT_TRUE(session.termios_restored());
-        EXPECT_TRUE(session.stderr_text().starts_with(std::string("zorix: ZORIX_STOCK=") + stock +
-                                                      " is not a stock"))
+        EXPECT_TRUE(session.stderr_text().starts_with("zorix: " + c.setting + " " + c.refusal))
             << session.stderr_text();
     }
 }

@@ -187,6 +187,45 @@ INSTANTIATE_TEST_SUITE_P(Tables, ControlSequence, ::testing::ValuesIn(tables), n
 INSTANTIATE_TEST_SUITE_P(Resets, ControlSequence, ::testing::ValuesIn(resets), named);
 INSTANTIATE_TEST_SUITE_P(Consumed, ControlSequence, ::testing::ValuesIn(consumed), named);
 
+// A printer set to the italic table starts in it and comes back to it at ESC @; one set to
+// the PC graphics table likewise.
+TEST(ControlSequence, PowerOnTableIsTheOneThePrinterIsSetTo) {
+    const struct {
+        const char* name;
+        CharacterTable table;
+        std::string bytes;
+        PrintedCharacter expected;
+    } cases[] = {
+        {"ItalicAtPowerOn", CharacterTable::Italic, "\xc1", {.code = A, .italic = true}},
+        {"ItalicUpperControl",
+         CharacterTable::Italic,
+         "abc\x8d"
+         "A",
+         {.code = A}},
+        {"GraphicsWhenSwitched", CharacterTable::Italic, "\x1bt\x01\xc1"s, {.code = 193}},
+        {"ItalicAgainAtReset",
+         CharacterTable::Italic,
+         "\x1bt\x01\x1b@\xc1"s,
+         {.code = A, .italic = true}},
+        {"GraphicsAgainAtReset", CharacterTable::Graphics, "\x1bt\x00\x1b@\xc1"s, {.code = 193}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DotMatrixPrinter printer(c.table);
+        printer.print(c.bytes);
+        ASSERT_FALSE(printer.pages().back().characters.empty());
+        EXPECT_EQ(printer.pages().back().characters.back(), c.expected);
+    }
+}
+
+TEST(CharacterTableSetting, NamesOneOfTheTwoTables) {
+    EXPECT_EQ(parse_character_table(""), CharacterTable::Graphics);
+    EXPECT_EQ(parse_character_table("graphics"), CharacterTable::Graphics);
+    EXPECT_EQ(parse_character_table("italic"), CharacterTable::Italic);
+    for (const char* other : {"Italic", "pc437", "italic ", "0"})
+        EXPECT_EQ(parse_character_table(other), std::nullopt) << other;
+}
+
 // A command split between two calls is read as if it came in one.
 TEST(ControlSequence, SplitBetweenCallsReadsAsOne) {
     const std::string bytes = "\x1bW1a\x1bK\x02\x00xyb\x1b"

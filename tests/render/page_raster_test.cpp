@@ -24,10 +24,6 @@ constexpr double label_top_of_form = inch / 32 + inch / 16;
 constexpr double column = 0.1 * inch / 12;
 constexpr double pin = 1;
 
-struct Area {
-    double x, y, width, height;
-};
-
 // The part of page `index` inside `area`, drawn as the PNG pages are.
 Image drawn(const PagePainter& painter, const std::vector<paper::Page>& pages, std::size_t index,
             Area area) {

@@ -2,6 +2,8 @@
 // and each printed line in the text layer as its text, at its place on the page.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,10 +13,12 @@
 #include "render/page_files.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "support/utf8.h"
 
 namespace zorix::render {
 namespace {
 
+using testing::append_utf8;
 using testing::pdf_text_lines;
 
 constexpr double column_zero = 54; // 3/4 inch, on plain stock
@@ -63,6 +67,40 @@ class PdfFile : public ::testing::Test {
             found.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
                              std::stod((*it)[4]), (*it)[5]});
         return found;
+    }
+
+    // The lines of page 1 as MuPDF reads them, each with its text and its box.
+    static std::vector<Word> mupdf_lines(const std::string& path) {
+        const std::string xml =
+            output_of("mutool draw -q -F stext -o - '" + path + "' 1 2>/dev/null");
+        const std::regex line(R"re(<line bbox="([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+)")re");
+        // A character is itself, or a numeric reference to it.
+        const std::regex character(R"re(<char [^>]* c="(&#x([0-9a-f]+);|[^"&])")re");
+        std::vector<Word> found;
+        std::istringstream elements(xml);
+        for (std::string element; std::getline(elements, element);) {
+            std::smatch match;
+            if (std::regex_search(element, match, line))
+                found.push_back({std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
+                                 std::stod(match[4]), ""});
+            else if (std::regex_search(element, match, character) && !found.empty()) {
+                if (match[2].matched)
+                    append_utf8(found.back().text, char32_t(std::stoul(match[2], nullptr, 16)));
+                else
+                    found.back().text += match[1].str();
+            }
+        }
+        return found;
+    }
+
+    // A text box over the dots of a line whose top pin lies at `top_pin`: from above its
+    // top pin to below its seventh (capitals stand on pins 1 to 7), within a line's height.
+    static void expect_over_the_pins(double top, double bottom, double top_pin) {
+        EXPECT_LE(top, top_pin);
+        EXPECT_GE(top, top_pin - 3);
+        EXPECT_GE(bottom, top_pin + 6);
+        EXPECT_LE(bottom, top_pin + 11);
+        EXPECT_LE(bottom - top, line_spacing + 1);
     }
 
     // How many pixels of page 1, drawn in grey at 18 dpi, are not white in the left tractor
@@ -139,7 +177,7 @@ TEST_F(PdfFile, EachPrintedLineIsItsTextAtItsPlace) {
     const std::string pdf = pdf_of_bytes(bytes);
     EXPECT_EQ(pdf_text_lines(pdf), expected);
 
-    // The first word of each line: at the line's first column, the box around its pins.
+    // The first word of each line: at the line's first column, its box over the pins.
     std::vector<Word> firsts;
     double last_top = -1;
     for (const Word& word : words(pdf))
@@ -152,12 +190,41 @@ TEST_F(PdfFile, EachPrintedLineIsItsTextAtItsPlace) {
         SCOPED_TRACE(firsts[line].text);
         const double top_pin = top_of_form + double(line) * line_spacing;
         EXPECT_NEAR(firsts[line].x_min, column_zero + (line == 1 ? 2 * 7.2 : 0), 0.01);
-        EXPECT_LE(firsts[line].y_min, top_pin);
-        EXPECT_GE(firsts[line].y_max, top_pin + 8);
-        EXPECT_LT(firsts[line].y_max - firsts[line].y_min, 2 * line_spacing);
+        expect_over_the_pins(firsts[line].y_min, firsts[line].y_max, top_pin);
     }
     // Across a line, each character's cell: "TOOLS" starts five 10 cpi columns in.
     EXPECT_NEAR(words(pdf)[1].x_min, column_zero + 5 * 7.2, 0.01);
+
+    // MuPDF reads the same words on the same lines, each part of a line boxed over its pins.
+    // (It parts a line at a gap wider than about 0.8 of the font's size, such as a blank in
+    // double width.)
+    std::vector<std::string> mupdf_text(printed.size());
+    for (const Word& part : mupdf_lines(pdf)) {
+        SCOPED_TRACE(part.text);
+        const auto line = std::size_t(std::lround((part.y_min - top_of_form) / line_spacing));
+        ASSERT_LT(line, printed.size());
+        expect_over_the_pins(part.y_min, part.y_max, top_of_form + double(line) * line_spacing);
+        mupdf_text[line] += (mupdf_text[line].empty() ? "" : " ") + part.text;
+    }
+    EXPECT_EQ(mupdf_text, expected);
+}
+
+TEST_F(PdfFile, EachGlyphIsDrawnOnceInTheFileHoweverOftenItIsPrinted) {
+    std::string bytes;
+    for (int line = 0; line < 100; ++line) // on two pages
+        bytes += "ACME ACME\r\n";
+    bytes += "\x1B"
+             "EACME\x1B"
+             "F\r\n";
+    const std::string pdf = pdf_of_bytes(bytes);
+    // With the streams uncompressed, each glyph's procedure begins with its metrics and d1.
+    const std::string plain = folder.path("plain.pdf");
+    ASSERT_EQ(std::system(("mutool clean -d '" + pdf + "' '" + plain + "'").c_str()), 0);
+    std::istringstream file(read_file(plain));
+    int procedures = 0;
+    for (std::string line; std::getline(file, line);)
+        procedures += line.ends_with(" d1");
+    EXPECT_EQ(procedures, 8) << "A, C, M and E, upright and bold";
 }
 
 TEST_F(PdfFile, LinesPastTheFormGoOnTheNextPage) {

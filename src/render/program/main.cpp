@@ -1,5 +1,6 @@
 // zorix-render: draws what a 9-pin Epson printer would print from its bytes, on the stock,
 // as a PDF or as PNG images: from a capture file, or for a printer port through a pipe.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,22 +19,32 @@ namespace {
 
 using namespace zorix;
 
-constexpr const char* usage = "usage: zorix-render [--stock STOCK] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
-                              "       zorix-render --serve pdf|png|jobs [--stock STOCK] [PATH]\n";
+constexpr const char* usage =
+    "usage: zorix-render [--stock STOCK] [--table TABLE] [--dpi N] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
+    "       zorix-render --serve pdf|png|jobs [--stock STOCK] [--table TABLE] [PATH]\n";
 
 constexpr const char* help =
     "Draws what a 9-pin Epson dot-matrix printer prints from the bytes of CAPTURE (a file\n"
     "made with ZORIX_LPT1=file:PATH, or any program's printer output), on continuous stock,\n"
-    "at 1:1: a PDF, or PNG images at 150 dpi, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
+    "at 1:1: a PDF, or PNG images, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
     "\n"
     "  --stock STOCK  plain (9.5-inch fanfold, the default) or labels WIDTHxHEIGHT[@PITCH]\n"
     "                 in inches, for example 3.5x15/16 or 4x1-7/16; ZORIX_STOCK otherwise\n"
+    "  --table TABLE  the character table the printer is set to: graphics (PC graphics,\n"
+    "                 code page 437, the default) or italic (160-255 print as italic\n"
+    "                 letters, 128-159 act as control codes); ZORIX_TABLE otherwise\n"
+    "  --dpi N        the PNG images' resolution in dots an inch, 72 to 1200 (150)\n"
     "  --serve T      render for a printer port that speaks to standard input and output\n"
     "  --help         this text\n";
+
+constexpr int lowest_dpi = 72;
+constexpr int highest_dpi = 1200;
 
 struct Options {
     std::optional<render::Target> serve;
     std::string stock;
+    std::string table;
+    std::optional<std::string> dpi;
     std::vector<std::string> files;
 };
 
@@ -49,11 +60,17 @@ std::optional<Options> read_options(int argc, char** argv) {
     Options options;
     const char* stock = std::getenv("ZORIX_STOCK");
     options.stock = stock ? stock : "";
+    const char* table = std::getenv("ZORIX_TABLE");
+    options.table = table ? table : "";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool has_value = i + 1 < argc;
         if (argument == "--stock" && has_value) {
             options.stock = argv[++i];
+        } else if (argument == "--table" && has_value) {
+            options.table = argv[++i];
+        } else if (argument == "--dpi" && has_value) {
+            options.dpi = argv[++i];
         } else if (argument == "--serve" && has_value) {
             options.serve = target_named(argv[++i]);
             if (!options.serve) return std::nullopt;
@@ -68,6 +85,16 @@ std::optional<Options> read_options(int argc, char** argv) {
     return options;
 }
 
+// A whole number of dots an inch in the range; nothing otherwise.
+std::optional<int> dpi_of(std::string_view text) {
+    int dpi = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, dpi);
+    if (error != std::errc{} || stop != end || dpi < lowest_dpi || dpi > highest_dpi)
+        return std::nullopt;
+    return dpi;
+}
+
 std::optional<std::string> read_capture(const std::string& path) {
     std::ifstream in;
     if (path != "-") in.open(path, std::ios::binary);
@@ -76,7 +103,8 @@ std::optional<std::string> read_capture(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-int render_capture(const Options& options, const paper::Stock& stock) {
+int render_capture(const Options& options, const paper::Stock& stock,
+                   const render::RenderSettings& settings) {
     const std::string& capture = options.files[0];
     const std::string& output = options.files[1];
     const auto bytes = read_capture(capture);
@@ -91,7 +119,7 @@ int render_capture(const Options& options, const paper::Stock& stock) {
         std::fprintf(stderr, "zorix-render: %s\n", reason.c_str());
         return 1;
     }
-    render::Renderer renderer(*font, stock);
+    render::Renderer renderer(*font, stock, settings);
     renderer.print(*bytes);
     const bool png = std::string_view(output).ends_with(".png");
     const render::FileResult result =
@@ -124,8 +152,27 @@ int main(int argc, char** argv) {
                      options->stock.c_str());
         return 2;
     }
+    render::RenderSettings settings;
+    if (const auto table = paper::parse_character_table(options->table)) {
+        settings.table = *table;
+    } else {
+        std::fprintf(stderr, "zorix-render: the character table \"%s\" is not graphics or italic\n",
+                     options->table.c_str());
+        return 2;
+    }
+    if (options->dpi) {
+        const auto dpi = dpi_of(*options->dpi);
+        if (!dpi) {
+            std::fprintf(stderr,
+                         "zorix-render: --dpi %s: give the resolution as a whole number of dots "
+                         "an inch from %d to %d\n",
+                         options->dpi->c_str(), lowest_dpi, highest_dpi);
+            return 2;
+        }
+        settings.png_dpi = *dpi;
+    }
     if (options->serve)
         return render::serve(*options->serve, options->files.empty() ? "" : options->files[0],
-                             *stock);
-    return render_capture(*options, *stock);
+                             *stock, settings);
+    return render_capture(*options, *stock, settings);
 }

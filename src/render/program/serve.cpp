@@ -51,9 +51,9 @@ Received receive(MessageReader& reader, bool wait) {
 class Service {
   public:
     Service(Target target, std::string path, std::unique_ptr<DotFont> font,
-            const paper::Stock& stock)
+            const paper::Stock& stock, const RenderSettings& settings)
         : target_(target), path_(std::move(path)), font_(std::move(font)),
-          renderer_(*font_, stock) {}
+          renderer_(*font_, stock, settings) {}
 
     // Requests are taken as they come, but the writes asked for while the renderer was busy
     // are done once.
@@ -115,7 +115,8 @@ FileResult check_target(Target target, const std::string& path) {
 
 } // namespace
 
-int serve(Target target, const std::string& path, const paper::Stock& stock) {
+int serve(Target target, const std::string& path, const paper::Stock& stock,
+          const RenderSettings& settings) {
     // A port that is gone is noticed by its closed pipe, not by a signal.
     std::signal(SIGPIPE, SIG_IGN);
     // A file size limit makes a write fail (a full disk, to the port), not the process.
@@ -131,7 +132,7 @@ int serve(Target target, const std::string& path, const paper::Stock& stock) {
         return 1;
     }
     if (!send(encode_status(Kind::Ready, 0))) return 1;
-    Service service(target, path, std::move(font), stock);
+    Service service(target, path, std::move(font), stock, settings);
     MessageReader reader;
     service.run(reader);
     return 0;

@@ -1,0 +1,103 @@
+// zorix-render as a user runs it: the PNG images' resolution and the printer's character
+// table, and the values it refuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "render_fixture.h"
+
+namespace zorix::render {
+namespace {
+
+using testing::pdf_text_lines;
+
+struct Outcome {
+    int status = -1;
+    std::string output; // standard output and error
+};
+
+class RenderProgram : public ::testing::Test {
+  protected:
+    // zorix-render with `options` and `environment` ("NAME=VALUE ..."), from the capture to
+    // `output`.
+    Outcome render(const std::string& options, const std::string& output,
+                   const std::string& environment = "") {
+        const std::string text =
+            output_of(environment + " '" ZORIX_RENDER_BINARY "' " + options + " '" + capture +
+                      "' '" + output + "' 2>&1; echo \"\n$?\"");
+        const std::size_t status = text.rfind('\n', text.size() - 2);
+        return {std::stoi(text.substr(status + 1)), text.substr(0, status)};
+    }
+    void write_capture(const std::string& bytes) {
+        std::ofstream(capture, std::ios::binary) << bytes;
+    }
+
+    TemporaryFolder folder;
+    const std::string capture = folder.path("labels.prn");
+};
+
+TEST_F(RenderProgram, PngImagesHaveTheResolutionAskedFor) {
+    // Forms of one inch, 9.5 inches wide.
+    write_capture(std::string("\x1B"
+                              "C\0\x01"
+                              "A",
+                              5));
+    for (const int dpi : {72, 150, 600, 1200}) {
+        SCOPED_TRACE(dpi);
+        const std::string png = folder.path("labels-" + std::to_string(dpi) + ".png");
+        // 150 is the default.
+        const std::string option = dpi == 150 ? "" : "--dpi " + std::to_string(dpi);
+        const Outcome run = render(option, png);
+        const std::string page = folder.path("labels-" + std::to_string(dpi) + "-1.png");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Image image = read_png(page);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(cairo_image_surface_get_width(image.get()), 19 * dpi / 2);
+        EXPECT_EQ(cairo_image_surface_get_height(image.get()), dpi);
+    }
+}
+
+TEST_F(RenderProgram, ResolutionOutsideTheRangeIsRefused) {
+    write_capture("A");
+    for (const char* dpi : {"71", "1201", "0", "-150", "150.5", "150dpi", "high", "''"}) {
+        SCOPED_TRACE(dpi);
+        const Outcome run = render("--dpi " + std::string(dpi), folder.path("out.png"));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find("whole number of dots an inch from 72 to 1200"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+TEST_F(RenderProgram, TableIsTheOneThePrinterIsSetTo) {
+    // 164 is ñ in the PC graphics table and an italic $ in the italic table.
+    write_capture("PRICE \xA4"
+                  "5\r\n");
+    const std::string pdf = folder.path("labels.pdf");
+    const struct {
+        std::string option, environment;
+        std::string text;
+    } cases[] = {
+        {"", "", "PRICE ñ5"},
+        {"--table graphics", "ZORIX_TABLE=italic", "PRICE ñ5"},
+        {"--table italic", "", "PRICE $5"},
+        {"", "ZORIX_TABLE=italic", "PRICE $5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.environment);
+        const Outcome run = render(c.option, pdf, c.environment);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{c.text});
+    }
+    for (const auto& [option, environment] :
+         {std::pair{"--table bold", ""}, std::pair{"", "ZORIX_TABLE=PC437"}}) {
+        SCOPED_TRACE(std::string(option) + environment);
+        const Outcome run = render(option, pdf, environment);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find("is not graphics or italic"), std::string::npos) << run.output;
+    }
+}
+
+} // namespace
+} // namespace zorix::render
