@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -39,13 +38,8 @@ std::string label_bytes() {
 }
 
 const DotFont& font() {
-    static const std::unique_ptr<DotFont> loaded = [] {
-        std::string reason;
-        auto font = DotFont::load(reason);
-        if (!font) std::fprintf(stderr, "%s\n", reason.c_str());
-        return font;
-    }();
-    return *loaded;
+    static const DotFont loaded;
+    return loaded;
 }
 
 std::size_t printed_characters(const std::vector<paper::Page>& pages) {
