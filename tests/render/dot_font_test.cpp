@@ -146,9 +146,27 @@ TEST(DotFont, AccentedCapitalsKeepTheirLetterUnderAnAccentOnPinOne) {
         EXPECT_EQ(bottom_row(dots), 6) << int(accented);
         EXPECT_EQ(dots.rows[6], plain.rows[6]) << int(accented);
     }
-    // Ç keeps all of C, with the cedilla below it.
-    for (int row = 0; row < 7; ++row)
-        EXPECT_EQ(font.dots(128, false).rows[row], font.dots('C', false).rows[row]) << row;
+}
+
+// A small letter with a mark keeps the whole letter: the accent above it on pins 1 and 2,
+// the cedilla below.
+TEST(DotFont, AccentedSmallLettersAndCedillasKeepTheWholeLetter) {
+    const struct {
+        std::uint8_t accented;
+        char letter;
+        int first_row, last_row; // of the letter
+    } letters[] = {
+        {129, 'u', 2, 8}, {130, 'e', 2, 8}, {131, 'a', 2, 8}, {132, 'a', 2, 8}, {133, 'a', 2, 8},
+        {134, 'a', 2, 8}, {136, 'e', 2, 8}, {137, 'e', 2, 8}, {138, 'e', 2, 8}, {139, 'i', 2, 8},
+        {140, 'i', 2, 8}, {141, 'i', 2, 8}, {147, 'o', 2, 8}, {148, 'o', 2, 8}, {149, 'o', 2, 8},
+        {150, 'u', 2, 8}, {151, 'u', 2, 8}, {152, 'y', 2, 8}, {160, 'a', 2, 8}, {161, 'i', 2, 8},
+        {162, 'o', 2, 8}, {163, 'u', 2, 8}, {164, 'n', 2, 8}, {128, 'C', 0, 6}, {135, 'c', 0, 6},
+    };
+    for (const auto& [accented, letter, first_row, last_row] : letters)
+        for (int row = first_row; row <= last_row; ++row)
+            EXPECT_EQ(font.dots(accented, false).rows[row],
+                      font.dots(std::uint8_t(letter), false).rows[row])
+                << int(accented) << ", pin " << row + 1;
 }
 
 // Italic moves each row of the upright glyph as a whole, the upper ones further right.
