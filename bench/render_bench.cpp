@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "bench_targets.h"
@@ -43,13 +42,8 @@ std::string label_bytes() {
 }
 
 const DotFont& font() {
-    static const std::unique_ptr<DotFont> loaded = [] {
-        std::string reason;
-        auto font = DotFont::load(reason);
-        if (!font) std::fprintf(stderr, "%s\n", reason.c_str());
-        return font;
-    }();
-    return *loaded;
+    static const DotFont loaded;
+    return loaded;
 }
 
 std::size_t printed_characters(const std::vector<paper::Page>& pages) {

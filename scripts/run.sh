@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
-scripts/deps.sh libcups2-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
+scripts/deps.sh libcups2-dev libcairo2-dev
 
 build=build/run
 log=$(mktemp)

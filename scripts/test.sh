@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh libgtest-dev libgmock-dev libvterm-dev libcups2-dev cups libbenchmark-dev clang-16 \
-  libclang-rt-16-dev man-db groff-base libcairo2-dev libfontconfig-dev fonts-dejavu-core \
+  libclang-rt-16-dev man-db groff-base libcairo2-dev \
   poppler-utils mupdf-tools ghostscript dpkg-dev lintian
 jobs=$(nproc)
 

@@ -46,7 +46,7 @@ constexpr const char* cups_support = "no (built without libcups2-dev)";
 #ifdef ZORIX_HAVE_RENDER
 constexpr const char* render_support = "yes (zorix-render)";
 #else
-constexpr const char* render_support = "no (built without cairo and fontconfig)";
+constexpr const char* render_support = "no (built without libcairo2-dev)";
 #endif
 
 void put(std::string_view text, std::FILE* stream) {

@@ -1,10 +1,9 @@
 // A rendered printer: ZORIX_LPT1=pdf:PATH, png:PATH or cups+pdf:QUEUE. The bytes go through
 // a socket to zorix-render, a program of its own that interprets them and draws the pages,
-// so that zorix itself never loads cairo, fontconfig or a font, and a slow drawing never
-// holds up its screens.
+// so that zorix itself never loads cairo, and a slow drawing never holds up its screens.
 //
 // open() starts the renderer, which first checks that the file can be written (a missing
-// folder, a refused one) and that it has its font. write_byte() collects. flush(), before
+// folder, a refused one). write_byte() collects. flush(), before
 // each key wait, hands over what is new: for a file, asking for it to be written, without
 // waiting for the answer, nor for a busy renderer to take it all; a failure comes back at
 // a later flush or at close(). For CUPS it waits for the job's PDF and submits it. close() hands

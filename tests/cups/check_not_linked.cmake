@@ -1,6 +1,7 @@
-# Fails when the zorix binary names one of LIBRARIES (a regular expression, libcups when
-# not given) among the libraries it needs: libcups is loaded at run time, only when a CUPS
-# queue is printed to, and the renderer's libraries only by zorix-render.
+# Fails when the program ZORIX (zorix or zorix-render) names one of LIBRARIES (a regular
+# expression, libcups when not given) among the libraries it needs: zorix loads libcups at
+# run time, only when a CUPS queue is printed to, and the renderer's libraries are
+# zorix-render's alone, which draws with a font of its own and needs no font libraries.
 if(NOT LIBRARIES)
   set(LIBRARIES libcups)
 endif()
@@ -9,5 +10,6 @@ if(failed)
   message(FATAL_ERROR "readelf -d ${ZORIX} failed")
 endif()
 if(dynamic MATCHES "NEEDED[^\n]*(${LIBRARIES})")
-  message(FATAL_ERROR "zorix links ${CMAKE_MATCH_1}:\n${dynamic}")
+  get_filename_component(program ${ZORIX} NAME)
+  message(FATAL_ERROR "${program} links ${CMAKE_MATCH_1}:\n${dynamic}")
 endif()

@@ -10,13 +10,8 @@
 namespace zorix::render {
 
 const DotFont& test_font() {
-    static const std::unique_ptr<DotFont> font = [] {
-        std::string reason;
-        auto loaded = DotFont::load(reason);
-        if (!loaded) ADD_FAILURE() << reason;
-        return loaded;
-    }();
-    return *font;
+    static const DotFont font;
+    return font;
 }
 
 paper::Stock stock_of(std::string_view setting) {

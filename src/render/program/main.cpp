@@ -113,13 +113,8 @@ int render_capture(const Options& options, const paper::Stock& stock,
                      std::strerror(errno));
         return 1;
     }
-    std::string reason;
-    const auto font = render::DotFont::load(reason);
-    if (!font) {
-        std::fprintf(stderr, "zorix-render: %s\n", reason.c_str());
-        return 1;
-    }
-    render::Renderer renderer(*font, stock, settings);
+    const render::DotFont font;
+    render::Renderer renderer(font, stock, settings);
     renderer.print(*bytes);
     const bool png = std::string_view(output).ends_with(".png");
     const render::FileResult result =

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <memory>
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,10 +49,9 @@ Received receive(MessageReader& reader, bool wait) {
 
 class Service {
   public:
-    Service(Target target, std::string path, std::unique_ptr<DotFont> font,
-            const paper::Stock& stock, const RenderSettings& settings)
-        : target_(target), path_(std::move(path)), font_(std::move(font)),
-          renderer_(*font_, stock, settings) {}
+    Service(Target target, std::string path, const paper::Stock& stock,
+            const RenderSettings& settings)
+        : target_(target), path_(std::move(path)), renderer_(font_, stock, settings) {}
 
     // Requests are taken as they come, but the writes asked for while the renderer was busy
     // are done once.
@@ -101,7 +99,7 @@ class Service {
 
     Target target_;
     std::string path_;
-    std::unique_ptr<DotFont> font_;
+    DotFont font_;
     Renderer renderer_;
     bool unwritten_ = false;
 };
@@ -125,14 +123,8 @@ int serve(Target target, const std::string& path, const paper::Stock& stock,
         send(encode_status(Kind::Ready, checked.error, checked.reason));
         return 1;
     }
-    std::string reason;
-    std::unique_ptr<DotFont> font = DotFont::load(reason);
-    if (!font) {
-        send(encode_status(Kind::Ready, ENOENT, reason));
-        return 1;
-    }
     if (!send(encode_status(Kind::Ready, 0))) return 1;
-    Service service(target, path, std::move(font), stock, settings);
+    Service service(target, path, stock, settings);
     MessageReader reader;
     service.run(reader);
     return 0;
