@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VirtualPrinterStartUp, BadStockIsRefusedBeforeTheTerminalIsTouched) {
-    for (const char* stock : {"wide", "3.5x", "0x1", "4x15/16@1/2", "10x1"}) {
+    for (const char* stock :
+         {"wide", "3.5x", "0x1", "4x15/16@1/2", "16x1", "1x0.000001@0.000001", "plain:9.5x0"}) {
         SCOPED_TRACE(stock);
         SessionOptions options;
         options.environment = {"ZORIX_LPT1=pdf:/tmp/zorix-never.pdf",

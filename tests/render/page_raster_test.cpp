@@ -38,7 +38,7 @@ Image drawn(const PagePainter& painter, const std::vector<paper::Page>& pages, s
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -area.x, -area.y);
-    painter.paint(cr, pages, index);
+    painter.paint(cr, paper::FormsOnStock(pages, painter.layout().geometry), index);
     cairo_destroy(cr);
     return Image(image);
 }

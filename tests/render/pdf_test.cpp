@@ -84,27 +84,45 @@ class PdfFile : public ::testing::Test {
     TemporaryFolder folder;
 };
 
-TEST_F(PdfFile, EachPageIsTheStockByTheFormAtFullSize) {
+TEST_F(PdfFile, EachPageIsASheetOfTheStockAtFullSize) {
     const struct {
         const char* stock;
         std::string bytes;
         std::vector<std::string> sizes;
     } cases[] = {
         {"plain", "A", {"684 x 792"}},
+        {"plain", "A\fB", {"684 x 792", "684 x 792"}},
+        {"plain:14-7/8x11", "A", {"1071 x 792"}},
+        {"plain:8-1/2x12", "A", {"612 x 864"}},
         {"3.5x15/16", "A", {"324 x 792"}},
-        {"4x1-7/16", "A", {"360 x 792"}},
-        // ESC C 0 2: forms of 2 inches, from the head's line on.
+        // Seven labels of 1-1/2 inch to a sheet.
+        {"4x1-7/16", "A", {"360 x 756"}},
+        // ESC C 0 2: forms of 2 inches, both on the first sheet.
         {"plain",
          std::string("\x1B"
                      "C\0\x02"
                      "A\fB",
                      7),
-         {"684 x 144", "684 x 144"}},
-        {"plain", "A\fB", {"684 x 792", "684 x 792"}},
+         {"684 x 792"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stock + std::string(" ") + c.bytes);
         EXPECT_EQ(page_sizes(pdf_of_bytes(c.bytes, c.stock)), c.sizes);
+    }
+}
+
+// The form length says where a form feed goes, not where the perforations are: 12-inch forms
+// on 11-inch fanfold start an inch lower on each next sheet.
+TEST_F(PdfFile, LongerFormsDriftAcrossThePerforations) {
+    const std::string pdf = pdf_of_bytes(std::string("\x1B"
+                                                     "C\0\x0C"
+                                                     "FIRST\fSECOND\fTHIRD",
+                                                     22));
+    ASSERT_EQ(page_sizes(pdf), std::vector<std::string>(3, "684 x 792"));
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        const std::vector<Word> found = words(pdf, sheet + 1);
+        ASSERT_EQ(found.size(), 1u) << "sheet " << sheet + 1;
+        EXPECT_NEAR(found.front().y_min, words(pdf, 1).front().y_min + sheet * 72.0, 0.01);
     }
 }
 

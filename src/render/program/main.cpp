@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/program/check.h"
 #include "render/program/serve.h"
 #include "render/renderer.h"
 
@@ -19,6 +20,7 @@ namespace {
 using namespace zorix;
 
 constexpr const char* usage = "usage: zorix-render [--stock STOCK] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
+                              "       zorix-render --stock STOCK --check CAPTURE\n"
                               "       zorix-render --serve pdf|png|jobs [--stock STOCK] [PATH]\n";
 
 constexpr const char* help =
@@ -26,13 +28,17 @@ constexpr const char* help =
     "made with ZORIX_LPT1=file:PATH, or any program's printer output), on continuous stock,\n"
     "at 1:1: a PDF, or PNG images at 150 dpi, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
     "\n"
-    "  --stock STOCK  plain (9.5-inch fanfold, the default) or labels WIDTHxHEIGHT[@PITCH]\n"
-    "                 in inches, for example 3.5x15/16 or 4x1-7/16; ZORIX_STOCK otherwise\n"
+    "  --stock STOCK  plain (9.5x11-inch fanfold, the default), plain:WIDTHxLENGTH, or labels\n"
+    "                 WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16 or 4x1-7/16;\n"
+    "                 ZORIX_STOCK otherwise\n"
+    "  --check        draws nothing: lists each printed line that leaves its label (on plain\n"
+    "                 stock: the paper, or crosses a perforation), and exits 1 if there is one\n"
     "  --serve T      render for a printer port that speaks to standard input and output\n"
     "  --help         this text\n";
 
 struct Options {
     std::optional<render::Target> serve;
+    bool check = false;
     std::string stock;
     std::vector<std::string> files;
 };
@@ -54,6 +60,8 @@ std::optional<Options> read_options(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (argument == "--stock" && has_value) {
             options.stock = argv[++i];
+        } else if (argument == "--check") {
+            options.check = true;
         } else if (argument == "--serve" && has_value) {
             options.serve = target_named(argv[++i]);
             if (!options.serve) return std::nullopt;
@@ -63,7 +71,10 @@ std::optional<Options> read_options(int argc, char** argv) {
             options.files.emplace_back(argument);
         }
     }
-    const std::size_t wanted = options.serve ? (*options.serve == render::Target::Jobs ? 0 : 1) : 2;
+    if (options.serve && options.check) return std::nullopt;
+    const std::size_t wanted = options.serve ? (*options.serve == render::Target::Jobs ? 0 : 1)
+                               : options.check ? 1
+                                               : 2;
     if (options.files.size() != wanted) return std::nullopt;
     return options;
 }
@@ -74,6 +85,18 @@ std::optional<std::string> read_capture(const std::string& path) {
     std::istream& stream = path == "-" ? std::cin : in;
     if (!stream) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// 0 when every printed line lies on its label, 1 with a line for each one that does not, 2
+// when the capture cannot be read.
+int check_capture(const std::string& capture, const paper::Stock& stock) {
+    const auto bytes = read_capture(capture);
+    if (!bytes) {
+        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    return render::report_lines_outside(*bytes, stock, stdout) ? 1 : 0;
 }
 
 int render_capture(const Options& options, const paper::Stock& stock) {
@@ -117,15 +140,15 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const auto stock = paper::parse_stock(options->stock);
-    if (!stock) {
-        std::fprintf(stderr,
-                     "zorix-render: the stock \"%s\" is not plain or WIDTHxHEIGHT[@PITCH]\n",
-                     options->stock.c_str());
+    const paper::StockCheck stock = paper::check_stock(options->stock);
+    if (!stock.stock) {
+        std::fprintf(stderr, "zorix-render: the stock \"%s\" is not a stock: %s\n",
+                     options->stock.c_str(), stock.problem.c_str());
         return 2;
     }
+    if (options->check) return check_capture(options->files[0], *stock.stock);
     if (options->serve)
         return render::serve(*options->serve, options->files.empty() ? "" : options->files[0],
-                             *stock);
-    return render_capture(*options, *stock);
+                             *stock.stock);
+    return render_capture(*options, *stock.stock);
 }
