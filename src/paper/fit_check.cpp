@@ -29,14 +29,22 @@ LineText text_of(std::span<const PrintedCharacter> line) {
                      [&](std::size_t a, std::size_t b) { return line[a].x < line[b].x; });
     LineText result;
     result.numbers.resize(line.size());
+    const PrintedCharacter* last = nullptr;
     int end = line[order.front()].x;
     for (const std::size_t i : order) {
         const PrintedCharacter& character = line[i];
+        // A character struck over the last one is that character of the text.
+        if (last && character.x == last->x && character.pitch == last->pitch) {
+            result.numbers[i] = int(result.text.size());
+            continue;
+        }
         const int gap = character.x - end;
-        if (gap > 0) result.text.append(std::size_t((gap + character.pitch / 2) / character.pitch), ' ');
+        if (gap > 0)
+            result.text.append(std::size_t((gap + character.pitch / 2) / character.pitch), ' ');
         result.text.push_back(static_cast<char>(character.code));
         result.numbers[i] = int(result.text.size());
         end = std::max(end, character.x + character.pitch);
+        last = &character;
     }
     return result;
 }

@@ -64,27 +64,19 @@ bool shows(double pin, double height) {
     return pin + lowest >= 0 && pin - dot_diameter <= height;
 }
 
-// Glyphs shown twice: clipped to `area` (inches along the stock) in the ink with their text,
-// and outside it in red without, so that the text layer holds them once.
+// Glyphs shown in the ink with their text, then again in red without it outside `area`
+// (inches along the stock), so that the text layer holds them once and whole.
 void show_stray(cairo_t* cr, const paper::Area& area, double sheet_top, std::string_view text,
                 std::span<const cairo_glyph_t> glyphs,
                 std::span<const cairo_text_cluster_t> clusters) {
-    const auto outline = [&] {
-        cairo_rectangle(cr, area.left * inch, area.top * inch - sheet_top,
-                        (area.right - area.left) * inch, (area.bottom - area.top) * inch);
-    };
-    cairo_save(cr);
-    outline();
-    cairo_clip(cr);
     cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
-    cairo_restore(cr);
-
     cairo_save(cr);
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    outline();
+    cairo_rectangle(cr, area.left * inch, area.top * inch - sheet_top,
+                    (area.right - area.left) * inch, (area.bottom - area.top) * inch);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
     set_colour(cr, stray_colour);

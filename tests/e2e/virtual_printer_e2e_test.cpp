@@ -100,6 +100,23 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
+// Two copies of eight lines of 1/6 inch on labels of 15/16 inch: the second copy's "12 HIGH
+// ST" and "END" cross the gaps.
+TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
+    const fs::path pdf = folder / "labels.pdf";
+    SessionOptions options = printing_to("pdf:" + pdf.string());
+    options.environment.push_back("ZORIX_STOCK=4x15/16");
+    PtySession session(options);
+    print_standard_job(session);
+    end_with_farewell(session);
+    EXPECT_EQ(session.stderr_text(),
+              "zorix: 2 printed lines fell outside their labels, drawn in red in " +
+                  pdf.string() +
+                  "\nzorix: to list them, print the same to a capture with "
+                  "ZORIX_LPT1=file:CAPTURE, then run: zorix-render --stock 4x15/16 --check "
+                  "CAPTURE\n");
+}
+
 TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
     const fs::path png = folder / "labels.png";
     PtySession session(printing_to("png:" + png.string()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/page_files.h"
+#include "support/printer_test_stream.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
 
@@ -79,6 +80,21 @@ class PdfFile : public ::testing::Test {
             for (int column = 0; column < 9; ++column)
                 marked += static_cast<unsigned char>(pgm.at(pixels + row * width + column)) < 250;
         return marked;
+    }
+
+    // How many pixels of page 1, drawn at 36 dpi, are red.
+    static int red_pixels(const std::string& path) {
+        const std::string ppm = output_of("pdftoppm -r 36 -f 1 -l 1 '" + path + "'");
+        std::istringstream header(ppm);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        header >> magic >> width >> height >> maximum;
+        int red = 0;
+        for (std::size_t at = std::size_t(header.tellg()) + 1; at + 2 < ppm.size(); at += 3)
+            red += static_cast<unsigned char>(ppm[at]) > 150 &&
+                   static_cast<unsigned char>(ppm[at + 1]) < 100 &&
+                   static_cast<unsigned char>(ppm[at + 2]) < 100;
+        return red;
     }
 
     TemporaryFolder folder;
@@ -203,6 +219,17 @@ TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
     EXPECT_EQ(pdf_text_lines(second), std::vector<std::string>{"SECOND JOB"});
     EXPECT_EQ(page_sizes(second), std::vector<std::string>{"684 x 792"});
     EXPECT_NEAR(words(first).front().y_min, words(second).front().y_min + 2 * line_spacing, 0.01);
+}
+
+// The dots past the label's edge are red, and the characters in the text layer once, whole.
+TEST_F(PdfFile, LinesOffTheirLabelsAreRedWithTheirTextOnce) {
+    const std::string fitting = pdf_of_bytes("\x1BW1" + std::string(19, '8'), "4x15/16");
+    EXPECT_EQ(red_pixels(fitting), 0);
+    const std::string over = pdf_of_bytes(testing::printer_test_stream, "4x15/16");
+    EXPECT_GT(red_pixels(over), 0);
+    EXPECT_EQ(pdf_text_lines(over),
+              (std::vector<std::string>{"Line 1 TEST - ZORIX 4.07", "Line 2",
+                                        "123456789012345678901234", "-Thanks"}));
 }
 
 TEST_F(PdfFile, AJobForRealPaperLeavesTheStockOut) {
