@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         // there is the sixtieth after it.
         FitCase{"LongerFormsDrift", "plain", "\x1B" "C\0\x0C"s "FIRST\f" + lines(60), {
             "page 3, line 1 \"LINE 60\": pin 1 above the page, across the perforation"}},
+        // ESC @ makes the head's line, 1/2 inch down, the top of an 11-inch form: the form
+        // feed goes 11 inches on from there, and the sixty-third line after it strikes the
+        // perforation after next.
+        FitCase{"ResetMovesTheTopOfForm", "plain", lines(3) + "\x1B@\f" + lines(63), {
+            "page 3, line 1 \"LINE 63\": pin 1 above the page, across the perforation"}},
         FitCase{"OffNarrowerFanfold", "plain:8-1/2x11", eighty, {
             "page 1, line 1 \"" + eighty + "\": characters 78-80 off the paper"}},
         // A character struck over another is the same character of the text.
