@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace zorix::paper {
 
@@ -65,8 +66,9 @@ LinePlace place_of_line(const StockGeometry& geometry, double top_pin) {
     const double middle = top_pin + (pins / 2) * pin_pitch;
     if (const auto& labels = geometry.labels) {
         const long label = labels->nearest(middle);
-        return {label, {labels->left, labels->top(label), labels->left + labels->width,
-                        labels->bottom(label)}};
+        return {label,
+                {labels->left, labels->top(label), labels->left + labels->width,
+                 labels->bottom(label)}};
     }
     const auto sheet = static_cast<long>(std::max(middle, 0.0) / geometry.sheet_length);
     const double top = double(sheet) * geometry.sheet_length;
@@ -117,8 +119,8 @@ std::optional<LineOutside> judge(const StockGeometry& geometry,
             where.number > 0 && !outside.pins_above.empty() &&
             top_pin - pin_half_band < labels->bottom(where.number - 1) - tolerance;
         outside.onto_next_label =
-            !outside.pins_below.empty() &&
-            top_pin + 8 * pin_pitch + pin_half_band + drop > labels->top(where.number + 1) + tolerance;
+            !outside.pins_below.empty() && top_pin + 8 * pin_pitch + pin_half_band + drop >
+                                               labels->top(where.number + 1) + tolerance;
     }
     std::vector<std::size_t> across;
     for (std::size_t i = 0; i < line.size(); ++i)
@@ -153,9 +155,8 @@ std::vector<LineOutside> lines_outside(const FormsOnStock& forms) {
             std::size_t end = first;
             while (end < characters.size() && characters[end].y == characters[first].y)
                 ++end;
-            if (auto outside =
-                    judge(forms.geometry(), characters.subspan(first, end - first),
-                          forms.line(form, characters[first].y), place, on_place))
+            if (auto outside = judge(forms.geometry(), characters.subspan(first, end - first),
+                                     forms.line(form, characters[first].y), place, on_place))
                 found.push_back(std::move(*outside));
             first = end;
         }
@@ -180,7 +181,8 @@ std::string describe(const LineOutside& line, std::string_view text) {
     beyond(line.pins_above, "above", line.onto_label_before, "the label before");
     beyond(line.pins_below, "below", line.onto_next_label, "the next label");
     if (!line.past_edge.empty()) {
-        std::string part = counted("character", "characters", line.past_edge) + " past the right edge";
+        std::string part =
+            counted("character", "characters", line.past_edge) + " past the right edge";
         if (!line.off_paper.empty()) part += ", " + numbers(line.off_paper) + " off the paper";
         parts.push_back(part);
     } else if (!line.off_paper.empty()) {

@@ -68,13 +68,12 @@ std::pair<std::size_t, std::size_t> FormsOnStock::forms_on(std::size_t sheet) co
     // A form's lines reach from its top pin's band to the lowest band of a line just above
     // its end.
     const std::span starts(starts_);
-    const auto first =
-        std::partition_point(starts.begin() + 1, starts.end(),
-                             [&](long long end) { return place(end) + line_reach <= top; });
-    const auto end =
-        std::partition_point(starts.begin(), starts.end() - 1, [&](long long start) {
-            return place(start) - pin_half_band < bottom;
-        });
+    const auto first = std::partition_point(starts.begin() + 1, starts.end(), [&](long long end) {
+        return place(end) + line_reach <= top;
+    });
+    const auto end = std::partition_point(starts.begin(), starts.end() - 1, [&](long long start) {
+        return place(start) - pin_half_band < bottom;
+    });
     return {std::size_t(first - starts.begin() - 1), std::size_t(end - starts.begin())};
 }
 

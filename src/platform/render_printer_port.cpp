@@ -239,8 +239,8 @@ void RenderPrinterPort::report_lines_outside() {
                  "zorix: %s printed %s outside %s%s\n"
                  "zorix: to list them, print the same to a capture with ZORIX_LPT1=file:CAPTURE, "
                  "then run: zorix-render --stock %s --check CAPTURE\n",
-                 count.c_str(), one ? "line fell" : "lines fell", one ? "its label" : "their labels",
-                 shown.c_str(), stock ? stock : "");
+                 count.c_str(), one ? "line fell" : "lines fell",
+                 one ? "its label" : "their labels", shown.c_str(), stock ? stock : "");
 }
 
 void RenderPrinterPort::queue_bytes() {

@@ -188,8 +188,8 @@ void PagePainter::paint_holes(cairo_t* cr, double height, double stock_offset) c
     cairo_fill(cr);
 }
 
-void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double top,
-                                   double height, double sheet_top, bool mark_strays) const {
+void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double top, double height,
+                                   double sheet_top, bool mark_strays) const {
     std::string text;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;

@@ -110,8 +110,7 @@ TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
     print_standard_job(session);
     end_with_farewell(session);
     EXPECT_EQ(session.stderr_text(),
-              "zorix: 2 printed lines fell outside their labels, drawn in red in " +
-                  pdf.string() +
+              "zorix: 2 printed lines fell outside their labels, drawn in red in " + pdf.string() +
                   "\nzorix: to list them, print the same to a capture with "
                   "ZORIX_LPT1=file:CAPTURE, then run: zorix-render --stock 4x15/16 --check "
                   "CAPTURE\n");

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "render/page_files.h"
-#include "support/printer_test_stream.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "support/printer_test_stream.h"
 
 namespace zorix::render {
 namespace {

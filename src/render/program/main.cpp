@@ -72,7 +72,7 @@ std::optional<Options> read_options(int argc, char** argv) {
         }
     }
     if (options.serve && options.check) return std::nullopt;
-    const std::size_t wanted = options.serve ? (*options.serve == render::Target::Jobs ? 0 : 1)
+    const std::size_t wanted = options.serve   ? (*options.serve == render::Target::Jobs ? 0 : 1)
                                : options.check ? 1
                                                : 2;
     if (options.files.size() != wanted) return std::nullopt;

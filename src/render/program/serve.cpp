@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
-#include <string>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 #include "render/renderer.h"
