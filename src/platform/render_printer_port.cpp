@@ -236,11 +236,12 @@ void RenderPrinterPort::report_lines_outside() {
     if (target_ == RenderTarget::Pdf) shown = ", drawn in red in " + path_;
     if (target_ == RenderTarget::Png) shown = ", drawn in red in the images of " + path_;
     std::fprintf(stderr,
-                 "zorix: %s printed %s outside %s%s\n"
-                 "zorix: to list them, print the same to a capture with ZORIX_LPT1=file:CAPTURE, "
+                 "zorix: %s printed %s%s\n"
+                 "zorix: to list %s, print the same to a capture with ZORIX_LPT1=file:CAPTURE, "
                  "then run: zorix-render --stock %s --check CAPTURE\n",
-                 count.c_str(), one ? "line fell" : "lines fell",
-                 one ? "its label" : "their labels", shown.c_str(), stock ? stock : "");
+                 count.c_str(),
+                 one ? "line fell outside its label" : "lines fell outside their labels",
+                 shown.c_str(), one ? "it" : "them", stock ? stock : "");
 }
 
 void RenderPrinterPort::queue_bytes() {

@@ -31,8 +31,8 @@ constexpr const char* help =
     "  --stock STOCK  plain (9.5x11-inch fanfold, the default), plain:WIDTHxLENGTH, or labels\n"
     "                 WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16 or 4x1-7/16;\n"
     "                 ZORIX_STOCK otherwise\n"
-    "  --check        draws nothing: lists each printed line that leaves its label (on plain\n"
-    "                 stock: the paper, or crosses a perforation), and exits 1 if there is one\n"
+    "  --check        draws nothing: lists each printed line off its label (on plain stock:\n"
+    "                 off the paper or across a perforation), and exits 1 if there is one\n"
     "  --serve T      render for a printer port that speaks to standard input and output\n"
     "  --help         this text\n";
 
