@@ -1,6 +1,8 @@
 // Arbitrary byte streams into the virtual printer: every mark inside its page and on the
 // head's grid, the same paper however the stream is cut into calls, and image data that
-// never prints, wherever it stands in a line of text.
+// never prints, wherever it stands in a line of text. The fit check on plain and label stock
+// tells only lines that leave their place, each with a part outside and within its text, in
+// the order along the stock.
 //
 // Input: two bytes of seed for the cuts, a byte choosing the image command, a byte for the
 // length of its data and that much data, then the stream.
@@ -16,6 +18,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "paper/dot_matrix_printer.h"
+#include "paper/fit_check.h"
 
 namespace {
 
@@ -91,6 +94,34 @@ std::vector<std::uint8_t> image_command(std::uint8_t choice, std::span<const std
     return bytes;
 }
 
+constexpr std::size_t pins = 9;
+
+// Whether the numbers of `span` lie in 1 to `length`.
+bool within_text(const zorix::paper::Span& span, std::size_t length) {
+    return span.empty() ||
+           (span.first >= 1 && span.first <= span.last && std::size_t(span.last) <= length);
+}
+
+void check_fit(const DotMatrixPrinter& printer) {
+    for (const char* setting : {"plain", "3.5x15/16"}) {
+        const zorix::paper::StockGeometry geometry(*zorix::paper::parse_stock(setting));
+        long place = 0;
+        for (const auto& line :
+             lines_outside(zorix::paper::FormsOnStock(printer.pages(), geometry))) {
+            if (line.place < place || line.place < 1 || line.line < 1) fail("place", line.place);
+            place = line.place;
+            if (line.text.empty()) fail("no text");
+            const std::size_t length = line.text.size();
+            if (!within_text(line.past_edge, length) || !within_text(line.off_paper, length) ||
+                !within_text(line.pins_above, pins) || !within_text(line.pins_below, pins))
+                fail("a part outside the text or the pins", line.line);
+            if (line.past_edge.empty() && line.off_paper.empty() && line.pins_above.empty() &&
+                line.pins_below.empty())
+                fail("a line told that fits");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DotMatrixPrinter whole;
     whole.print(stream);
     check_marks(whole);
+    check_fit(whole);
 
     // The same stream in calls of 0 to 15 bytes.
     DotMatrixPrinter cut;

@@ -25,8 +25,9 @@ Environment:
                  pdf:PATH        the labels drawn as a dot-matrix printer prints them, a PDF
                  png:PATH        the same as PNG images, one a page (PATH-1.png, ...)
                  cups+pdf:QUEUE  each job drawn as a PDF for an ordinary CUPS printer
-  ZORIX_STOCK  what pdf:, png: and cups+pdf: draw on: plain (fanfold, the default) or
-               labels as WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16
+  ZORIX_STOCK  what pdf:, png: and cups+pdf: draw on: plain (9.5x11-inch fanfold, the
+               default), plain:WIDTHxLENGTH, or labels as WIDTHxHEIGHT[@PITCH] in inches,
+               for example 3.5x15/16
   ZORIX_TABLE  the character table of the printer that pdf:, png: and cups+pdf: draw:
                graphics (PC graphics, the default) or italic
   TERM         the terminal's type; it must be set and not dumb

@@ -23,11 +23,11 @@ namespace {
 // is touched, so that no label is typed for nothing.
 bool stock_setting_is_valid() {
     const char* stock = std::getenv("ZORIX_STOCK");
-    if (!stock || zorix::paper::parse_stock(stock)) return true;
-    std::fprintf(stderr,
-                 "zorix: ZORIX_STOCK=%s is not a stock: give plain, or the labels' size in inches "
-                 "as WIDTHxHEIGHT or WIDTHxHEIGHT@PITCH (for example 3.5x15/16, 4x1-7/16)\n",
-                 stock);
+    if (!stock) return true;
+    const zorix::paper::StockCheck check = zorix::paper::check_stock(stock);
+    if (check.stock) return true;
+    std::fprintf(stderr, "zorix: ZORIX_STOCK=%s is not a stock: %s\n", stock,
+                 check.problem.c_str());
     return false;
 }
 

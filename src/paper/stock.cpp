@@ -1,5 +1,6 @@
 #include "paper/stock.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zorix::paper {
@@ -8,9 +9,21 @@ namespace {
 
 // The gap between two labels when the setting names none.
 constexpr double default_gap = 1.0 / 16.0;
-// The widest stock the tractors take, and the longest form the printer feeds.
-constexpr double widest_stock = 9.5;
+// The narrowest and shortest label the printer can place a line on, the widest stock a
+// wide-carriage printer's tractors take, and the longest form the printer feeds.
+constexpr double smallest_label = 0.25;
+constexpr double widest_stock = 16.0;
 constexpr double longest_pitch = 22.0;
+// Plain sheets: the strips with a quarter inch between them, and from 1 to 22 inches long.
+constexpr double narrowest_plain = 2 * 0.5 + smallest_label;
+constexpr double shortest_sheet = 1.0;
+constexpr double longest_sheet = 22.0;
+// Label stock folds after the last whole label within this length.
+constexpr double label_fold = 11.0;
+constexpr std::string_view plain_prefix = "plain:";
+constexpr std::string_view forms =
+    "give plain, plain:WIDTHxLENGTH, or the labels' size in inches as WIDTHxHEIGHT or "
+    "WIDTHxHEIGHT@PITCH (for example 3.5x15/16, 4x1-7/16, plain:14-7/8x11)";
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -65,26 +78,70 @@ std::optional<double> read_length(std::string_view text) {
     }
 }
 
-} // namespace
-
-std::optional<Stock> parse_stock(std::string_view setting) {
-    if (setting.empty() || setting == "plain") return Stock{};
-
+// "WxH" of `setting`: two lengths; nothing unless both read.
+struct Size {
+    double width, height;
+    std::string_view rest; // after the height: "@PITCH" or nothing
+};
+std::optional<Size> read_size(std::string_view setting) {
     const std::size_t by = setting.find_first_of("xX");
     if (by == std::string_view::npos) return std::nullopt;
     const std::string_view size = setting.substr(by + 1);
-    const std::size_t at = size.find('@');
+    const std::size_t at = std::min(size.find('@'), size.size());
     const auto width = read_length(setting.substr(0, by));
     const auto height = read_length(size.substr(0, at));
     if (!width || !height) return std::nullopt;
-    const auto pitch =
-        at == std::string_view::npos ? *height + default_gap : read_length(size.substr(at + 1));
-    if (!pitch) return std::nullopt;
+    return Size{*width, *height, size.substr(at)};
+}
 
-    if (*width <= 0 || *width > widest_stock || *height <= 0 || *pitch < *height ||
-        *pitch > longest_pitch)
-        return std::nullopt;
-    return Stock{*width + backing_beyond_labels, LabelStock{*width, *height, *pitch}};
+StockCheck refused(std::string problem) {
+    return {std::nullopt, std::move(problem)};
+}
+
+StockCheck plain_stock(std::string_view size_setting) {
+    const auto size = read_size(size_setting);
+    if (!size || !size->rest.empty()) return refused(std::string(forms));
+    if (size->width < narrowest_plain)
+        return refused("plain stock narrower than 1-1/4 inches, its tractor strips and 1/4 inch "
+                       "between them");
+    if (size->width > widest_stock) return refused("stock wider than 16 inches");
+    if (size->height < shortest_sheet) return refused("sheets shorter than 1 inch");
+    if (size->height > longest_sheet) return refused("sheets longer than 22 inches");
+    return {Stock{size->width, size->height, std::nullopt}, {}};
+}
+
+// The length of the most whole labels within the fold, at least one.
+double label_sheet(double pitch) {
+    // A little beyond the fold, so that 11 labels of 1 inch are 11 inches.
+    const auto labels = static_cast<long>(label_fold / pitch + 1e-9);
+    return labels < 1 ? pitch : double(labels) * pitch;
+}
+
+StockCheck label_stock(std::string_view setting) {
+    const auto size = read_size(setting);
+    if (!size) return refused(std::string(forms));
+    std::optional<double> pitch = size->height + default_gap;
+    if (!size->rest.empty()) pitch = read_length(size->rest.substr(1));
+    if (!pitch) return refused(std::string(forms));
+    if (size->width < smallest_label) return refused("labels narrower than 1/4 inch");
+    if (size->height < smallest_label) return refused("labels shorter than 1/4 inch");
+    if (size->width + backing_beyond_labels > widest_stock)
+        return refused("labels wider than 15 inches: with the tractor strips, stock wider than "
+                       "16 inches");
+    if (*pitch < size->height) return refused("a pitch below the labels' height");
+    if (*pitch > longest_pitch)
+        return refused("a pitch beyond 22 inches, the longest form the printer feeds");
+    return {Stock{size->width + backing_beyond_labels, label_sheet(*pitch),
+                  LabelStock{size->width, size->height, *pitch}},
+            {}};
+}
+
+} // namespace
+
+StockCheck check_stock(std::string_view setting) {
+    if (setting.empty() || setting == "plain") return {Stock{}, {}};
+    if (setting.starts_with(plain_prefix)) return plain_stock(setting.substr(plain_prefix.size()));
+    return label_stock(setting);
 }
 
 } // namespace zorix::paper

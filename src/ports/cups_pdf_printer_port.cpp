@@ -11,10 +11,10 @@ namespace zorix {
 
 namespace {
 
-// The stock's width by an 11-inch form, as a self-describing media name.
+// The stock's width by the length of its sheet, as a self-describing media name.
 std::string media_of(const paper::Stock& stock) {
     char size[64];
-    std::snprintf(size, sizeof size, "custom_zorix_%gx11in", stock.width);
+    std::snprintf(size, sizeof size, "custom_zorix_%gx%gin", stock.width, stock.sheet_length);
     return size;
 }
 

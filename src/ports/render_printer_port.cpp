@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -217,7 +218,30 @@ void RenderPrinterPort::close() {
     }
     if (failure && !failed_)
         std::fprintf(stderr, "zorix: the last output was not kept: %s\n", failure->reason.c_str());
+    if (!failure) report_lines_outside();
     stop();
+}
+
+void RenderPrinterPort::report_lines_outside() {
+    queue(Kind::Check);
+    if (hand_over(true)) return;
+    const auto checked = answer(true);
+    if (!checked || checked->kind != Kind::Checked) return;
+    const Status status = decode_status(checked->body);
+    const std::string count(status.rest);
+    if (status.error != 0 || count.empty() || count == "0") return;
+    const char* stock = std::getenv("ZORIX_STOCK");
+    const bool one = count == "1";
+    std::string shown;
+    if (target_ == RenderTarget::Pdf) shown = ", drawn in red in " + path_;
+    if (target_ == RenderTarget::Png) shown = ", drawn in red in the images of " + path_;
+    std::fprintf(stderr,
+                 "zorix: %s printed %s%s\n"
+                 "zorix: to list %s, print the same to a capture with ZORIX_LPT1=file:CAPTURE, "
+                 "then run: zorix-render --stock %s --check CAPTURE\n",
+                 count.c_str(),
+                 one ? "line fell outside its label" : "lines fell outside their labels",
+                 shown.c_str(), one ? "it" : "them", stock ? stock : "");
 }
 
 void RenderPrinterPort::queue_bytes() {

@@ -8,7 +8,8 @@
 // waiting for the answer, nor for a busy renderer to take it all; a failure comes back at
 // a later flush or at close(). For CUPS it waits for the job's PDF and submits it. close() hands
 // over the rest and waits until the file holds everything, so that whatever ends the program,
-// nothing printed is lost.
+// nothing printed is lost; then, on label stock, it says how many printed lines fell outside
+// their labels.
 #pragma once
 
 #include <sys/types.h>
@@ -62,6 +63,9 @@ class RenderPrinterPort final : public PrinterPort {
     // The conditions of the write answers that have come; the first failure.
     std::optional<PrinterCondition> take_written(bool wait);
     std::optional<PrinterCondition> submit_job();
+    // At the end, on label stock: how many printed lines fell outside their labels, and how
+    // to list them, on standard error.
+    void report_lines_outside();
     PrinterCondition condition(ErrorCode code, std::string_view reason) const;
     PrinterCondition status_condition(const render_protocol::Status& status) const;
     PrinterCondition gone() const;

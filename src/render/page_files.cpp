@@ -107,16 +107,17 @@ std::string encode_png(cairo_surface_t* image, double dpi) {
 
 std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> pages,
                    std::size_t first, std::size_t end, StockDrawing stock) {
+    const paper::FormsOnStock forms(pages, painter.layout().geometry);
     std::string bytes;
-    const Surface surface{cairo_pdf_surface_create_for_stream(append, &bytes, painter.width(),
-                                                              PagePainter::height(pages, first))};
+    const Surface surface{cairo_pdf_surface_create_for_stream(
+        append, &bytes, painter.width(forms, first, stock), painter.height())};
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "ZORIX labels");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zorix-render");
     cairo_t* cr = cairo_create(surface.get());
-    for (std::size_t index = first; index < end; ++index) {
-        cairo_pdf_surface_set_size(surface.get(), painter.width(),
-                                   PagePainter::height(pages, index));
-        painter.paint(cr, pages, index, stock);
+    for (std::size_t sheet = first; sheet < end; ++sheet) {
+        cairo_pdf_surface_set_size(surface.get(), painter.width(forms, sheet, stock),
+                                   painter.height());
+        painter.paint(cr, forms, sheet, stock);
         cairo_show_page(cr);
     }
     cairo_destroy(cr);
@@ -127,13 +128,14 @@ std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> page
 
 cairo_surface_t* raster_of(const PagePainter& painter, std::span<const paper::Page> pages,
                            std::size_t index, double dpi) {
+    const paper::FormsOnStock forms(pages, painter.layout().geometry);
     const double scale = dpi / points_per_inch;
-    const int width = int(std::lround(painter.width() * scale));
-    const int height = int(std::lround(PagePainter::height(pages, index) * scale));
+    const int width = int(std::lround(painter.width(forms, index) * scale));
+    const int height = int(std::lround(painter.height() * scale));
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, scale, scale);
-    painter.paint(cr, pages, index);
+    painter.paint(cr, forms, index);
     cairo_destroy(cr);
     return image;
 }

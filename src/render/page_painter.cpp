@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "charset/cp437.h"
+#include "paper/fit_check.h"
 
 namespace zorix::render {
 
@@ -25,6 +28,9 @@ constexpr Colour perforation_colour{0.60, 0.60, 0.60};
 constexpr Colour hole_colour{0.45, 0.45, 0.45};
 // A black fabric ribbon.
 constexpr Colour ink_colour{0.10, 0.10, 0.10};
+// Dots off their label, or off plain stock's sheet, and the platen beside the stock.
+constexpr Colour stray_colour{0.85, 0.05, 0.05};
+constexpr Colour platen_colour{0.72, 0.72, 0.72};
 
 constexpr double hole_diameter = 5.0 / 32 * inch;
 constexpr double hole_spacing = inch / 2;
@@ -58,12 +64,26 @@ bool shows(double pin, double height) {
     return pin + lowest >= 0 && pin - dot_diameter <= height;
 }
 
-// Where along the stock each page starts: the lengths of the pages before it.
-double stock_offset_of(std::span<const paper::Page> pages, std::size_t index) {
-    double offset = 0;
-    for (std::size_t i = 0; i < index; ++i)
-        offset += PagePainter::height(pages, i);
-    return offset;
+// Glyphs shown in the ink with their text, then again in red without it outside `area`
+// (inches along the stock), so that the text layer holds them once and whole.
+void show_stray(cairo_t* cr, const paper::Area& area, double sheet_top, std::string_view text,
+                std::span<const cairo_glyph_t> glyphs,
+                std::span<const cairo_text_cluster_t> clusters) {
+    cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(), int(glyphs.size()),
+                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
+    cairo_save(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_rectangle(cr, area.left * inch, area.top * inch - sheet_top,
+                    (area.right - area.left) * inch, (area.bottom - area.top) * inch);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    set_colour(cr, stray_colour);
+    const cairo_text_cluster_t no_text{0, int(glyphs.size())};
+    cairo_show_text_glyphs(cr, "", 0, glyphs.data(), int(glyphs.size()), &no_text, 1,
+                           cairo_text_cluster_flags_t{});
+    cairo_restore(cr);
 }
 
 } // namespace
@@ -71,17 +91,34 @@ double stock_offset_of(std::span<const paper::Page> pages, std::size_t index) {
 PagePainter::PagePainter(const DotFont& font, const paper::Stock& stock)
     : layout_(stock), glyphs_(font) {}
 
-double PagePainter::height(std::span<const paper::Page> pages, std::size_t index) {
-    return pages[std::min(index, pages.size() - 1)].length * points_per_unit_y;
+double PagePainter::width(const paper::FormsOnStock& forms, std::size_t sheet,
+                          StockDrawing stock) const {
+    if (stock == StockDrawing::Left) return layout_.width;
+    const paper::StockGeometry& geometry = layout_.geometry;
+    const double top = double(sheet) * geometry.sheet_length;
+    const auto [first, end] = forms.forms_on(sheet);
+    for (std::size_t form = first; form < end; ++form)
+        for (const paper::PrintedCharacter& character : forms.forms()[form].characters) {
+            const double pin = forms.line(form, character.y);
+            if (pin + paper::line_reach <= top || pin >= top + geometry.sheet_length) continue;
+            if (paper::reach_of(geometry, character, pin).right > geometry.width)
+                return layout_.head_reach;
+        }
+    return layout_.width;
 }
 
-void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index,
+void PagePainter::paint(cairo_t* cr, const paper::FormsOnStock& forms, std::size_t sheet,
                         StockDrawing stock) const {
-    const double height = PagePainter::height(pages, index);
+    const double height = this->height();
+    const double page_width = width(forms, sheet, stock);
+    const double sheet_top = double(sheet) * height;
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, width(), height);
+    cairo_rectangle(cr, 0, 0, page_width, height);
     cairo_clip(cr);
-    if (stock == StockDrawing::Shown) paint_stock(cr, height, stock_offset_of(pages, index));
+    if (stock == StockDrawing::Shown) {
+        if (page_width > layout_.width) paint_platen(cr, page_width, height);
+        paint_stock(cr, height, sheet_top);
+    }
 
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -89,30 +126,23 @@ void PagePainter::paint(cairo_t* cr, std::span<const paper::Page> pages, std::si
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
     set_colour(cr, ink_colour);
-    if (index > 0) paint_characters(cr, pages[index - 1], top_of(pages, index, true), height);
-    if (index < pages.size())
-        paint_characters(cr, pages[index], top_of(pages, index, false), height);
+    const auto [first, end] = forms.forms_on(sheet);
+    for (std::size_t form = first; form < end; ++form)
+        paint_characters(cr, forms.forms()[form], forms.line(form, 0) * inch - sheet_top, height,
+                         sheet_top, stock == StockDrawing::Shown);
     cairo_restore(cr);
 }
 
-double PagePainter::top_of(std::span<const paper::Page> pages, std::size_t index,
-                           bool before) const {
-    return layout_.top_of_form - (before ? PagePainter::height(pages, index - 1) : 0);
-}
-
-bool PagePainter::shows_marks(std::span<const paper::Page> pages, std::size_t index) const {
-    if (index < pages.size() && !pages[index].characters.empty()) return true;
-    if (index == 0) return false;
-    const double top = top_of(pages, index, true);
-    const double height = PagePainter::height(pages, index);
-    for (const paper::PrintedCharacter& character : pages[index - 1].characters)
-        if (shows(top + character.y * points_per_unit_y, height)) return true;
-    return false;
+void PagePainter::paint_platen(cairo_t* cr, double width, double height) const {
+    set_colour(cr, platen_colour);
+    cairo_rectangle(cr, layout_.width, 0, width - layout_.width, height);
+    cairo_fill(cr);
 }
 
 void PagePainter::paint_stock(cairo_t* cr, double height, double stock_offset) const {
     set_colour(cr, layout_.labels ? backing_colour : paper_colour);
-    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, layout_.width, height);
+    cairo_fill(cr);
     if (layout_.labels) paint_labels(cr, height, stock_offset);
     paint_holes(cr, height, stock_offset);
 
@@ -120,7 +150,7 @@ void PagePainter::paint_stock(cairo_t* cr, double height, double stock_offset) c
     set_colour(cr, perforation_colour);
     cairo_set_line_width(cr, perforation_width);
     cairo_set_dash(cr, perforation_dash, 2, 0);
-    const double w = width(), strip = layout_.strip_width;
+    const double w = layout_.width, strip = layout_.strip_width;
     dashed_line(cr, strip, 0, strip, height);
     dashed_line(cr, w - strip, 0, w - strip, height);
     dashed_line(cr, 0, 0, w, 0);
@@ -149,7 +179,7 @@ void PagePainter::paint_holes(cairo_t* cr, double height, double stock_offset) c
     for (double k = std::max(first, 0.0);; ++k) {
         const double y = hole_spacing / 2 + k * hole_spacing - stock_offset;
         if (y - hole_diameter / 2 >= height) break;
-        for (const double x : {layout_.strip_width / 2, width() - layout_.strip_width / 2}) {
+        for (const double x : {layout_.strip_width / 2, layout_.width - layout_.strip_width / 2}) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, x, y, hole_diameter / 2, 0, 2 * M_PI);
         }
@@ -158,26 +188,48 @@ void PagePainter::paint_holes(cairo_t* cr, double height, double stock_offset) c
     cairo_fill(cr);
 }
 
-void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double top,
-                                   double height) const {
+void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double top, double height,
+                                   double sheet_top, bool mark_strays) const {
     std::string text;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     int width = 0;
-    // Each run of glyphs of one width goes out in that width's font.
-    const auto show_run = [&] {
+    // Each run of glyphs of one width goes out in that width's font; a stray character as a
+    // run of its own, over the area its line may print on.
+    const auto show_run = [&](const std::optional<paper::Area>& stray = std::nullopt) {
         if (glyphs.empty()) return;
         glyphs_.select(cr, width);
-        cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(), int(glyphs.size()),
-                               clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
+        if (stray)
+            show_stray(cr, *stray, sheet_top, text, glyphs, clusters);
+        else
+            cairo_show_text_glyphs(cr, text.data(), int(text.size()), glyphs.data(),
+                                   int(glyphs.size()), clusters.data(), int(clusters.size()),
+                                   cairo_text_cluster_flags_t{});
         text.clear();
         glyphs.clear();
         clusters.clear();
     };
+    const paper::StockGeometry& geometry = layout_.geometry;
+    int line_y = -1;
+    paper::Area place;
+    // The area of the character's line when the head's reach for the character leaves it.
+    const auto stray_from = [&](const paper::PrintedCharacter& character,
+                                double pin) -> std::optional<paper::Area> {
+        if (!mark_strays) return std::nullopt;
+        const double stock_pin = (sheet_top + pin) / inch;
+        if (character.y != line_y) {
+            line_y = character.y;
+            place = paper::place_of_line(geometry, stock_pin).area;
+        }
+        if (paper::within(paper::reach_of(geometry, character, stock_pin), place))
+            return std::nullopt;
+        return place;
+    };
     for (const paper::PrintedCharacter& character : page.characters) {
         const double pin = top + character.y * points_per_unit_y;
         if (!shows(pin, height)) continue;
-        if (character.pitch != width) {
+        const std::optional<paper::Area> stray = stray_from(character, pin);
+        if (character.pitch != width || stray) {
             show_run();
             width = character.pitch;
         }
@@ -187,6 +239,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
                           layout_.column_zero + character.x * points_per_unit_x,
                           pin + baseline_below_top_pin});
         clusters.push_back({int(unicode.size()), 1});
+        if (stray) show_run(stray);
     }
     show_run();
 }

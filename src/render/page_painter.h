@@ -1,5 +1,6 @@
-// Draws the virtual printer's pages on the stock: the stock itself, then every printed
-// character as its glyph of dots, with the text behind it for a viewer to search and copy.
+// Draws the stock's sheets with what the virtual printer printed on them: the stock itself,
+// then every printed character as its glyph of dots, with the text behind it for a viewer to
+// search and copy.
 #pragma once
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 
 #include "paper/printed_page.h"
 #include "paper/stock.h"
+#include "paper/stock_geometry.h"
 #include "render/dot_glyphs.h"
 #include "render/stock_layout.h"
 
@@ -23,27 +25,28 @@ class PagePainter {
     PagePainter(const DotFont& font, const paper::Stock& stock);
 
     const StockLayout& layout() const { return layout_; }
-    // The size of a page in points: the stock's width by the form's length. Page `index`
-    // may be the one after the last, as long as the last, onto which the end of the last
-    // form runs.
-    double width() const { return layout_.width; }
-    static double height(std::span<const paper::Page> pages, std::size_t index);
+    // The size of sheet `sheet` in points: the stock's width, or with the stock shown and a
+    // dot past the stock's edge, as far as the head reaches; by the sheet's length.
+    double width(const paper::FormsOnStock& forms, std::size_t sheet,
+                 StockDrawing stock = StockDrawing::Shown) const;
+    double height() const { return layout_.sheet_length; }
 
-    // Draws page `index` of `pages` in points from its top left corner. Where the top of form
-    // lies below the perforation, the end of the form before it runs onto this page.
-    void paint(cairo_t* cr, std::span<const paper::Page> pages, std::size_t index,
+    // Draws sheet `sheet` in points from its top left corner, with every line of the forms
+    // that shows on it. With the stock shown, the dots off a printed line's label (or off
+    // plain stock's sheet) are red, and those past the stock's edge lie on the grey platen.
+    void paint(cairo_t* cr, const paper::FormsOnStock& forms, std::size_t sheet,
                StockDrawing stock = StockDrawing::Shown) const;
-    // Whether anything printed shows on page `index`.
-    bool shows_marks(std::span<const paper::Page> pages, std::size_t index) const;
 
   private:
     void paint_stock(cairo_t* cr, double height, double stock_offset) const;
+    void paint_platen(cairo_t* cr, double width, double height) const;
     void paint_labels(cairo_t* cr, double height, double stock_offset) const;
     void paint_holes(cairo_t* cr, double height, double stock_offset) const;
-    // The characters of `page`, whose top of form lies `top` below this page's top edge.
-    void paint_characters(cairo_t* cr, const paper::Page& page, double top, double height) const;
-    // Where the top of form of page `index`, or of the page before it, lies on page `index`.
-    double top_of(std::span<const paper::Page> pages, std::size_t index, bool before) const;
+    // The characters of `page`, whose top of form lies `top` below the top edge of the sheet
+    // that starts `sheet_top` along the stock; with `mark_strays`, the dots off their lines'
+    // places in red.
+    void paint_characters(cairo_t* cr, const paper::Page& page, double top, double height,
+                          double sheet_top, bool mark_strays) const;
 
     StockLayout layout_;
     DotGlyphs glyphs_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "paper/fit_check.h"
 #include "render/page_files.h"
 
 namespace zorix::render {
@@ -18,53 +19,60 @@ std::string png_page_path(const std::string& path, std::size_t number) {
     return std::string(stem) + "-" + std::to_string(number) + std::string(png_extension);
 }
 
-std::size_t Renderer::marked_end(std::size_t first) const {
-    std::size_t end = first;
-    // The page after the last one shows the end of the last form, if it runs on.
-    for (std::size_t index = first; index <= pages().size(); ++index)
-        if (painter_.shows_marks(pages(), index)) end = index + 1;
-    return end;
+paper::FormsOnStock Renderer::forms_from(std::size_t first) const {
+    return paper::FormsOnStock(std::span(pages()).subspan(first), painter_.layout().geometry);
+}
+
+Renderer::SheetContent Renderer::content_of(const paper::FormsOnStock& forms,
+                                            std::size_t sheet) const {
+    const auto [first, end] = forms.forms_on(sheet);
+    SheetContent content{first, end, 0};
+    for (std::size_t form = first; form < end; ++form)
+        content.characters += pages()[form].characters.size();
+    return content;
 }
 
 FileResult Renderer::write_pdf(const std::string& path) const {
-    const std::size_t end = std::max<std::size_t>(marked_end(0), 1);
-    const std::string pdf = pdf_of(painter_, pages(), 0, end);
+    const std::string pdf = pdf_of(painter_, pages(), 0, forms_from(0).sheets());
     if (pdf.empty()) return {EIO, "cairo could not make the PDF"};
     return replace_file(path, pdf);
 }
 
 FileResult Renderer::write_pngs(const std::string& path) {
-    const std::size_t end = std::max<std::size_t>(marked_end(0), 1);
-    written_.resize(std::max(written_.size(), end), std::size_t(-1));
-    for (std::size_t index = 0; index < end; ++index) {
-        // A page also shows the end of the form before it.
-        const bool changed =
-            written_[index] != pages()[index].characters.size() ||
-            (index > 0 && written_[index - 1] != pages()[index - 1].characters.size());
-        if (!changed) continue;
-        const std::string png = png_of(painter_, pages(), index, png_dpi_);
+    const paper::FormsOnStock forms = forms_from(0);
+    const std::size_t sheets = forms.sheets();
+    written_.resize(std::max(written_.size(), sheets));
+    for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
+        const SheetContent content = content_of(forms, sheet);
+        if (written_[sheet] == content) continue;
+        const std::string png = png_of(painter_, pages(), sheet, png_dpi_);
         if (png.empty()) return {EIO, "cairo could not make the PNG image"};
-        if (FileResult result = replace_file(png_page_path(path, index + 1), png); !result)
+        if (FileResult result = replace_file(png_page_path(path, sheet + 1), png); !result)
             return result;
+        written_[sheet] = content;
     }
-    for (std::size_t index = 0; index < end; ++index)
-        written_[index] = characters_on(index);
     return {};
 }
 
-std::size_t Renderer::characters_on(std::size_t index) const {
-    return index < pages().size() ? pages()[index].characters.size() : 0;
-}
-
 std::string Renderer::job_pdf() {
-    const std::size_t first = job_first_page_;
-    const std::size_t end = marked_end(first);
-    // A job goes to real paper, which has its own strips and labels.
-    std::string pdf =
-        end > first ? pdf_of(painter_, pages(), first, end, StockDrawing::Left) : std::string();
-    if (end > first) printer_.print(form_feed);
+    const paper::FormsOnStock job = forms_from(job_first_page_);
+    const bool marked =
+        std::any_of(job.forms().begin(), job.forms().end(),
+                    [](const paper::Page& form) { return !form.characters.empty(); });
+    std::string pdf;
+    if (marked) {
+        // A job goes to real paper, which has its own strips and labels.
+        pdf = pdf_of(painter_, job.forms(), 0, job.sheets(), StockDrawing::Left);
+        if (painter_.layout().labels) outside_in_jobs_ += paper::lines_outside(job).size();
+        printer_.print(form_feed);
+    }
     job_first_page_ = pages().size() - 1;
     return pdf;
+}
+
+std::size_t Renderer::lines_outside_labels() const {
+    if (!painter_.layout().labels) return 0;
+    return outside_in_jobs_ + paper::lines_outside(forms_from(job_first_page_)).size();
 }
 
 } // namespace zorix::render

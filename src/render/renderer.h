@@ -2,12 +2,14 @@
 // PDF, into PNG images, or into one PDF a job.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "paper/character_table.h"
 #include "paper/dot_matrix_printer.h"
+#include "paper/stock_geometry.h"
 #include "render/output_file.h"
 #include "render/page_files.h"
 #include "render/page_painter.h"
@@ -30,30 +32,38 @@ class Renderer {
     const std::vector<paper::Page>& pages() const { return printer_.pages(); }
     const PagePainter& painter() const { return painter_; }
 
-    // Everything printed so far, from the first page to the last that shows a mark (at
-    // least one page), as one PDF that replaces `path`.
+    // The stock's sheets from the first to the last that shows a mark (at least one), as
+    // one PDF that replaces `path`.
     FileResult write_pdf(const std::string& path) const;
-    // The same pages as PNG images at the settings' resolution, page N as
-    // `png_page_path(path, N)`. A page that looks as it did at the last call is not written
+    // The same sheets as PNG images at the settings' resolution, sheet N as
+    // `png_page_path(path, N)`. A sheet that looks as it did at the last call is not written
     // again.
     FileResult write_pngs(const std::string& path);
-    // The pages printed on since the last job, as one PDF of the marks alone (the paper it is
-    // printed on has its own strips and labels); empty when the job left no mark. The next
-    // job starts at the top of the next form, as after a form feed.
+    // What was printed since the last job, as one PDF of the marks alone (the paper it is
+    // printed on has its own strips and labels), from the top of a sheet; empty when the job
+    // left no mark. The next job starts at the top of the next form, as after a form feed.
     std::string job_pdf();
+    // How many printed lines have fallen outside their labels; none on plain stock. Each
+    // job's PDF counts from the top of its own sheet.
+    std::size_t lines_outside_labels() const;
 
   private:
-    // One past the last page that shows a mark, from page `first`; it may be the page
-    // after the last, onto which the last form runs.
-    std::size_t marked_end(std::size_t first) const;
-    std::size_t characters_on(std::size_t index) const;
+    // The forms from `first` on, laid along the stock from its top.
+    paper::FormsOnStock forms_from(std::size_t first) const;
 
     paper::DotMatrixPrinter printer_;
     PagePainter painter_;
     double png_dpi_;
-    // The characters of each page at the last write_pngs.
-    std::vector<std::size_t> written_;
+    // What could show on a sheet: the forms that reach it and how many characters they hold.
+    struct SheetContent {
+        std::size_t first = 0, end = 0, characters = 0;
+        friend bool operator==(const SheetContent&, const SheetContent&) = default;
+    };
+    SheetContent content_of(const paper::FormsOnStock& forms, std::size_t sheet) const;
+    // Each sheet's content at the last write_pngs.
+    std::vector<std::optional<SheetContent>> written_;
     std::size_t job_first_page_ = 0;
+    std::size_t outside_in_jobs_ = 0;
 };
 
 // "labels.png" gives "labels-1.png", "labels-2.png", ...; a name without ".png" gets it.

@@ -4,28 +4,18 @@ namespace zorix::render {
 
 namespace {
 constexpr double inch = points_per_inch;
-constexpr double plain_column_zero = 0.75 * inch;
-constexpr double plain_top_of_form = inch / 6;
-constexpr double label_column_zero_inset = inch / 8;
-constexpr double label_top_of_form_inset = inch / 16;
+constexpr double line_length = double(paper::line_length_x) / paper::units_per_inch_x * inch;
+constexpr double platen_beyond_line = inch / 4;
 } // namespace
 
-StockLayout::StockLayout(const paper::Stock& stock) : width(stock.width * inch) {
-    if (!stock.labels) {
-        column_zero = plain_column_zero;
-        top_of_form = plain_top_of_form;
-        return;
-    }
-    const paper::LabelStock& label = *stock.labels;
-    LabelLayout layout;
-    layout.width = label.width * inch;
-    layout.left = (width - layout.width) / 2;
-    layout.height = label.height * inch;
-    layout.pitch = label.pitch * inch;
-    layout.first_top = (layout.pitch - layout.height) / 2;
-    labels = layout;
-    column_zero = layout.left + label_column_zero_inset;
-    top_of_form = layout.first_top + label_top_of_form_inset;
+StockLayout::StockLayout(const paper::Stock& stock)
+    : geometry(stock), width(geometry.width * inch), sheet_length(geometry.sheet_length * inch),
+      strip_width(geometry.strip_width * inch), column_zero(geometry.column_zero * inch),
+      top_of_form(geometry.top_of_form * inch),
+      head_reach(column_zero + line_length + platen_beyond_line) {
+    if (const auto& places = geometry.labels)
+        labels = LabelLayout{places->left * inch, places->width * inch, places->height * inch,
+                             places->first_top * inch, places->pitch * inch};
 }
 
 } // namespace zorix::render

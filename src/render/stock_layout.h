@@ -1,21 +1,10 @@
-// The stock as it is drawn, and where the print head meets it. Lengths in points (1/72 inch)
-// from the top left corner of a page; a page is one form, from perforation to perforation.
-//
-// Plain fanfold is 9.5 inches wide, with a half-inch tractor strip on either side, holes
-// every half inch in the strips, and a perforation between the pages. The head's column 0
-// sits 3/4 inch from the left edge, so that the 8-inch line is centred on the stock; the top
-// of form (the top pin of a form's first line) sits 1/6 inch below the perforation.
-//
-// Label stock is a backing as wide as the labels and the two strips, with one label across
-// between the strips. The first label's top edge lies half the gap between two labels below
-// the first perforation, and each next label one pitch lower, counted along the whole stock
-// (a form need not hold a whole number of labels). The head's column 0 sits 1/8 inch inside
-// the labels' left edge, and the top of form 1/16 inch below the first label's top edge.
+// The stock as it is drawn: its geometry (paper/stock_geometry.h) in points, 1/72 inch, from
+// the top left corner of a sheet. A page is one sheet, from perforation to perforation.
 #pragma once
 
 #include <optional>
 
-#include "paper/stock.h"
+#include "paper/stock_geometry.h"
 
 namespace zorix::render {
 
@@ -30,10 +19,15 @@ struct LabelLayout {
 struct StockLayout {
     explicit StockLayout(const paper::Stock& stock);
 
+    paper::StockGeometry geometry; // in inches, for the fit of the printed lines
     double width = 0;
-    double strip_width = 0.5 * points_per_inch;
+    double sheet_length = 0;
+    double strip_width = 0;
     double column_zero = 0;
     double top_of_form = 0;
+    // As far as the head reaches: the end of its 8-inch line and a little more. Dots past
+    // the stock's edge are drawn out to there, on the platen.
+    double head_reach = 0;
     std::optional<LabelLayout> labels;
 };
 

@@ -8,9 +8,12 @@
 //   renderer  Written  status
 //   port      Job      -            the PDF of what was printed since the last Job
 //   renderer  JobPdf   status PDF
+//   port      Check    -            how many printed lines fell outside their labels so far
+//   renderer  Checked  status count  the count in decimal digits, 0 on plain stock
 //
 // A status is an errno value (4 bytes, little-endian; 0 for success), then after a failure
-// the reason in words, after a Job the PDF. Answers come in the order of the requests.
+// the reason in words, after a Job the PDF, after a Check the count. Answers come in the
+// order of the requests.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,8 @@ enum class Kind : char {
     Written = 'w',
     Job = 'J',
     JobPdf = 'j',
+    Check = 'C',
+    Checked = 'c',
 };
 
 struct Message {
@@ -40,7 +45,7 @@ std::string encode_status(Kind kind, int error, std::string_view rest = {});
 
 struct Status {
     int error = 0;
-    std::string_view rest; // the reason, or the PDF
+    std::string_view rest; // the reason, the PDF or the count
 };
 // The status in an answer's body; a body too short for one reads as EPROTO.
 Status decode_status(std::string_view body);

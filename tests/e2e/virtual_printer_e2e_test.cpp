@@ -118,6 +118,22 @@ TEST_F(VirtualPrinterEndToEnd, PdfShowsThePrinterSetToTheItalicTable) {
     EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"PRICE $5"});
 }
 
+// Two copies of eight lines of 1/6 inch on labels of 15/16 inch: the second copy's "12 HIGH
+// ST" and "END" cross the gaps.
+TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
+    const fs::path pdf = folder / "labels.pdf";
+    SessionOptions options = printing_to("pdf:" + pdf.string());
+    options.environment.push_back("ZORIX_STOCK=4x15/16");
+    PtySession session(options);
+    print_standard_job(session);
+    end_with_farewell(session);
+    EXPECT_EQ(session.stderr_text(),
+              "zorix: 2 printed lines fell outside their labels, drawn in red in " + pdf.string() +
+                  "\nzorix: to list them, print the same to a capture with "
+                  "ZORIX_LPT1=file:CAPTURE, then run: zorix-render --stock 4x15/16 --check "
+                  "CAPTURE\n");
+}
+
 TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
     const fs::path png = folder / "labels.png";
     PtySession session(printing_to("png:" + png.string()));
@@ -257,7 +273,9 @@ TEST(VirtualPrinterStartUp, BadStockOrTableIsRefusedBeforeTheTerminalIsTouched) 
         {"ZORIX_STOCK=3.5x", "is not a stock"},
         {"ZORIX_STOCK=0x1", "is not a stock"},
         {"ZORIX_STOCK=4x15/16@1/2", "is not a stock"},
-        {"ZORIX_STOCK=10x1", "is not a stock"},
+        {"ZORIX_STOCK=16x1", "is not a stock"},
+        {"ZORIX_STOCK=1x0.000001@0.000001", "is not a stock"},
+        {"ZORIX_STOCK=plain:9.5x0", "is not a stock"},
         {"ZORIX_TABLE=pc437", "is not a character table"},
         {"ZORIX_TABLE=Italic", "is not a character table"},
     };

@@ -1,56 +1,21 @@
 // What the jobs send, as the printer puts it on paper: the printer test, each text label
 // mode and the envelope label, their lines by the line spacing, their columns by the pitch
 // their control lines select, and the printer's own line end in double width.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "jobs/text_label_job.h"
 #include "printed_marks.h"
-#include "printer/control_codes.h"
-#include "support/printer_test_stream.h"
-#include "support/program_run.h"
+#include "support/job_streams.h"
 
 namespace zorix::paper {
 namespace {
 
 constexpr int line = default_line_spacing_y;
 
-// The bytes the program's printer channel sends for the calls.
-std::string sent(const std::function<void(PrinterChannel&)>& calls) {
-    testing::ProgramRun run;
-    run.run([&] { calls(run.printer); });
-    return run.port.bytes;
-}
-
-// The bytes a whole text label job sends: its copies, its lines (the mode's line count,
-// the missing ones empty), the preview accepted and "C" at the printer-ready question.
-std::string label_copies(LabelMode mode, const std::vector<std::string>& lines, int copies) {
-    testing::ProgramRun run;
-    run.terminal.enter(std::to_string(copies));
-    const std::size_t line_count = mode == LabelMode::DoubleSize ? 4 : 8;
-    for (std::size_t i = 0; i < line_count; ++i)
-        run.terminal.enter(i < lines.size() ? lines[i] : "");
-    run.terminal.enter("").enter("C");
-    run.run([&] { run_text_label_job(run.console, run.printer, mode); });
-    return run.port.bytes;
-}
-
-// The envelope job's calls with these entries.
-std::string envelope_label(const std::string& name, const std::string& street,
-                           const std::string& city_state, const std::string& zip) {
-    return sent([&](PrinterChannel& printer) {
-        printer.printer_line(control::double_width_on);
-        printer.printer_line(name);
-        printer.printer_line(street);
-        printer.printer_line(city_state);
-        printer.printer_spaces(14);
-        printer.printer_line(zip);
-        printer.printer_line(control::double_width_off);
-    });
-}
+using testing::envelope_job_stream;
+using testing::label_job_stream;
 
 // The rows of `lines`, one a line from `first_y`, each copy followed by two empty lines.
 std::vector<Cells> label_rows(int first_y, int pitch, const std::vector<std::string>& lines,
@@ -77,7 +42,7 @@ const std::vector<std::string> four_lines = {"LINE A", "LINE B", "LINE C", "LINE
 const std::string fifty = "12345678901234567890123456789012345678901234567890";
 
 TEST(JobOnPaper, PrinterTestInDoubleWidthBelowItsControlLine) {
-    EXPECT_EQ(on_one_page(testing::printer_test_stream),
+    EXPECT_EQ(on_one_page(testing::printer_test_job_stream()),
               marks_of({{1 * line, 0, 144, "Line 1 TEST - ZORIX 4.07"},
                         {2 * line, 0, 144, "        Line 2"},
                         {3 * line, 0, 144, "123456789012345678901234"},
@@ -85,23 +50,23 @@ TEST(JobOnPaper, PrinterTestInDoubleWidthBelowItsControlLine) {
 }
 
 TEST(JobOnPaper, StandardLabelsTenLinesApartAtTenCpi) {
-    EXPECT_EQ(on_one_page(label_copies(LabelMode::Standard, eight_lines, 2)),
+    EXPECT_EQ(on_one_page(label_job_stream(LabelMode::Standard, eight_lines, 2)),
               marks_of(label_rows(0, 72, eight_lines, 2)));
 }
 
 TEST(JobOnPaper, DoubleSizeLabelsSixLinesApartInDoubleWidth) {
-    EXPECT_EQ(on_one_page(label_copies(LabelMode::DoubleSize, four_lines, 2)),
+    EXPECT_EQ(on_one_page(label_job_stream(LabelMode::DoubleSize, four_lines, 2)),
               marks_of(label_rows(line, 144, four_lines, 2)));
 }
 
 TEST(JobOnPaper, CompressedLabelsCondensed) {
-    EXPECT_EQ(on_one_page(label_copies(LabelMode::Compressed, eight_lines, 2)),
+    EXPECT_EQ(on_one_page(label_job_stream(LabelMode::Compressed, eight_lines, 2)),
               marks_of(label_rows(line, 42, eight_lines, 2)));
 }
 
 // Past 40 double-width columns the printer ends the line by itself; the label grows a line.
 TEST(JobOnPaper, DoubleSizeLineOfFiftyWrapsAtFortyColumns) {
-    EXPECT_EQ(on_one_page(label_copies(LabelMode::DoubleSize, {fifty, "B", "C", "D"}, 1)),
+    EXPECT_EQ(on_one_page(label_job_stream(LabelMode::DoubleSize, {fifty, "B", "C", "D"}, 1)),
               marks_of({{1 * line, 0, 144, fifty.substr(0, 40)},
                         {2 * line, 0, 144, fifty.substr(40)},
                         {3 * line, 0, 144, "B"},
@@ -118,13 +83,13 @@ TEST(JobOnPaper, CompressedLineOfHundredBrokenByTheChannel) {
     std::vector<Cells> rows = label_rows(2 * line, 42, lines, 1);
     rows[0] = {1 * line, 0, 42, hundred.substr(0, 80)};
     rows.insert(rows.begin() + 1, {2 * line, 0, 42, hundred.substr(80)});
-    EXPECT_EQ(on_one_page(label_copies(LabelMode::Compressed, lines, 1)), marks_of(rows));
+    EXPECT_EQ(on_one_page(label_job_stream(LabelMode::Compressed, lines, 1)), marks_of(rows));
 }
 
 TEST(JobOnPaper, ModeCodesOfOneJobEndWithIt) {
-    const std::string bytes = label_copies(LabelMode::DoubleSize, {"A", "B", "C", "D"}, 1) +
-                              label_copies(LabelMode::Compressed, {"E"}, 1) +
-                              label_copies(LabelMode::Standard, {"F"}, 1);
+    const std::string bytes = label_job_stream(LabelMode::DoubleSize, {"A", "B", "C", "D"}, 1) +
+                              label_job_stream(LabelMode::Compressed, {"E"}, 1) +
+                              label_job_stream(LabelMode::Standard, {"F"}, 1);
     EXPECT_EQ(on_one_page(bytes), marks_of({{1 * line, 0, 144, "A"},
                                             {2 * line, 0, 144, "B"},
                                             {3 * line, 0, 144, "C"},
@@ -134,7 +99,7 @@ TEST(JobOnPaper, ModeCodesOfOneJobEndWithIt) {
 }
 
 TEST(JobOnPaper, EnvelopeZipFourteenDoubleColumnsIn) {
-    EXPECT_EQ(on_one_page(envelope_label("JOHN DOE", "1 MAIN ST", "SPRINGFIELD IL", "62701")),
+    EXPECT_EQ(on_one_page(envelope_job_stream("JOHN DOE", "1 MAIN ST", "SPRINGFIELD IL", "62701")),
               marks_of({{1 * line, 0, 144, "JOHN DOE"},
                         {2 * line, 0, 144, "1 MAIN ST"},
                         {3 * line, 0, 144, "SPRINGFIELD IL"},
@@ -144,14 +109,14 @@ TEST(JobOnPaper, EnvelopeZipFourteenDoubleColumnsIn) {
 // 14 blanks and 30 bytes fit the channel's 80 columns but not the printer's 40.
 TEST(JobOnPaper, EnvelopeLongZipWrapsAtTheLineEnd) {
     const std::string zip = fifty.substr(0, 30);
-    EXPECT_EQ(on_one_page(envelope_label("", "", "", zip)),
+    EXPECT_EQ(on_one_page(envelope_job_stream("", "", "", zip)),
               marks_of({{4 * line, 14 * 144, 144, zip.substr(0, 26)},
                         {5 * line, 0, 144, zip.substr(26)}}));
 }
 
 // Labels run on across the end of the form: the seventh starts on one page, ends on the next.
 TEST(JobOnPaper, LabelsRunOnAcrossThePageEnd) {
-    const DotMatrixPrinter printer = printed(label_copies(LabelMode::Standard, eight_lines, 7));
+    const DotMatrixPrinter printer = printed(label_job_stream(LabelMode::Standard, eight_lines, 7));
     ASSERT_EQ(printer.pages().size(), 2u);
     const std::vector<Cells> rows = label_rows(0, 72, eight_lines, 7);
     // Six labels of ten lines and six lines of the seventh fill the 66 lines of a page.

@@ -26,7 +26,7 @@ constexpr double pin = 1;
 
 // The part of page `index` inside `area`, drawn as the PNG pages are.
 Image drawn(const PagePainter& painter, const std::vector<paper::Page>& pages, std::size_t index,
-            Area area) {
+            Area area, StockDrawing stock = StockDrawing::Shown) {
     const double scale = dpi / inch;
     cairo_surface_t* image =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(std::ceil(area.width * scale)),
@@ -34,7 +34,7 @@ Image drawn(const PagePainter& painter, const std::vector<paper::Page>& pages, s
     cairo_t* cr = cairo_create(image);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -area.x, -area.y);
-    painter.paint(cr, pages, index);
+    painter.paint(cr, paper::FormsOnStock(pages, painter.layout().geometry), index, stock);
     cairo_destroy(cr);
     return Image(image);
 }
@@ -149,6 +149,60 @@ TEST_F(PageRaster, StockShowsItsHolesStripsAndLabels) {
             EXPECT_EQ(strip, 0xFFFFFFu);
         }
     }
+}
+
+// How the pixels of `part` (points, within `area`) of an image drawn at `dpi` are coloured.
+struct Colours {
+    int red = 0;   // the printed dots off their label
+    int ink = 0;   // the printed dots on it
+    int other = 0; // paper, backing, platen
+};
+Colours colours_in(cairo_surface_t* image, Area area, Area part) {
+    Colours found;
+    for (double y = part.y; y < part.y + part.height; y += 72 / dpi)
+        for (double x = part.x; x < part.x + part.width; x += 72 / dpi) {
+            const std::uint32_t rgb = colour_at(image, dpi, x - area.x, y - area.y);
+            const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+            if (r > 150 && g < 100 && b < 100)
+                ++found.red;
+            else if (r < 100 && g < 100 && b < 100)
+                ++found.ink;
+            else
+                ++found.other;
+        }
+    return found;
+}
+
+// 24 double-width blocks on a 4-inch label: cells of 0.2 inch from 5/8 inch, the label's edge
+// at 4-1/2 inches, the stock's at 5, the head's line ending at 8-5/8.
+TEST_F(PageRaster, DotsOffTheLabelAreRedAndPastTheStockOnThePlaten) {
+    const PagePainter painter(test_font(), stock_of("4x15/16"));
+    const auto pages = printed_pages("\x1BW1" + std::string(24, '\xDB'));
+    const paper::FormsOnStock forms(pages, painter.layout().geometry);
+    const double top = label_top_of_form;
+    const auto cell = [&](int column) { return Area{(0.625 + 0.2 * column) * inch, top, 14.4, 9}; };
+    const Area line{0, top - 3, 640, 16};
+
+    EXPECT_DOUBLE_EQ(painter.width(forms, 0), (0.625 + 8 + 0.25) * inch);
+    const Image shown = drawn(painter, pages, 0, line);
+    const Colours on_label = colours_in(shown.get(), line, cell(0));
+    EXPECT_GT(on_label.ink, 0);
+    EXPECT_EQ(on_label.red, 0);
+    for (const int column : {20, 22, 23}) {
+        SCOPED_TRACE(column);
+        const Colours off = colours_in(shown.get(), line, cell(column));
+        EXPECT_GT(off.red, 0);
+        EXPECT_EQ(off.ink, 0);
+    }
+    // The platen below the line, beside the stock.
+    EXPECT_EQ(colour_at(shown.get(), dpi, 6 * inch - line.x, top + 12 - line.y), 0xB8B8B8u);
+
+    // For real paper, which has its own edge: the stock's width, the dots in the ink.
+    EXPECT_DOUBLE_EQ(painter.width(forms, 0, StockDrawing::Left), 5 * inch);
+    const Image job = drawn(painter, pages, 0, line, StockDrawing::Left);
+    const Colours on_backing = colours_in(job.get(), line, cell(20));
+    EXPECT_GT(on_backing.ink, 0);
+    EXPECT_EQ(on_backing.red, 0);
 }
 
 } // namespace

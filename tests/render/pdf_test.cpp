@@ -13,6 +13,7 @@
 #include "render/page_files.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "support/printer_test_stream.h"
 #include "support/utf8.h"
 
 namespace zorix::render {
@@ -119,30 +120,63 @@ class PdfFile : public ::testing::Test {
         return marked;
     }
 
+    // How many pixels of page 1, drawn at 36 dpi, are red.
+    static int red_pixels(const std::string& path) {
+        const std::string ppm = output_of("pdftoppm -r 36 -f 1 -l 1 '" + path + "'");
+        std::istringstream header(ppm);
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        header >> magic >> width >> height >> maximum;
+        int red = 0;
+        for (std::size_t at = std::size_t(header.tellg()) + 1; at + 2 < ppm.size(); at += 3)
+            red += static_cast<unsigned char>(ppm[at]) > 150 &&
+                   static_cast<unsigned char>(ppm[at + 1]) < 100 &&
+                   static_cast<unsigned char>(ppm[at + 2]) < 100;
+        return red;
+    }
+
     TemporaryFolder folder;
 };
 
-TEST_F(PdfFile, EachPageIsTheStockByTheFormAtFullSize) {
+TEST_F(PdfFile, EachPageIsASheetOfTheStockAtFullSize) {
     const struct {
         const char* stock;
         std::string bytes;
         std::vector<std::string> sizes;
     } cases[] = {
         {"plain", "A", {"684 x 792"}},
+        {"plain", "A\fB", {"684 x 792", "684 x 792"}},
+        {"plain:14-7/8x11", "A", {"1071 x 792"}},
+        {"plain:8-1/2x12", "A", {"612 x 864"}},
         {"3.5x15/16", "A", {"324 x 792"}},
-        {"4x1-7/16", "A", {"360 x 792"}},
-        // ESC C 0 2: forms of 2 inches, from the head's line on.
+        // Seven labels of 1-1/2 inch to a sheet.
+        {"4x1-7/16", "A", {"360 x 756"}},
+        // ESC C 0 2: forms of 2 inches, both on the first sheet.
         {"plain",
          std::string("\x1B"
                      "C\0\x02"
                      "A\fB",
                      7),
-         {"684 x 144", "684 x 144"}},
-        {"plain", "A\fB", {"684 x 792", "684 x 792"}},
+         {"684 x 792"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stock + std::string(" ") + c.bytes);
         EXPECT_EQ(page_sizes(pdf_of_bytes(c.bytes, c.stock)), c.sizes);
+    }
+}
+
+// The form length says where a form feed goes, not where the perforations are: 12-inch forms
+// on 11-inch fanfold start an inch lower on each next sheet.
+TEST_F(PdfFile, LongerFormsDriftAcrossThePerforations) {
+    const std::string pdf = pdf_of_bytes(std::string("\x1B"
+                                                     "C\0\x0C"
+                                                     "FIRST\fSECOND\fTHIRD",
+                                                     22));
+    ASSERT_EQ(page_sizes(pdf), std::vector<std::string>(3, "684 x 792"));
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        const std::vector<Word> found = words(pdf, sheet + 1);
+        ASSERT_EQ(found.size(), 1u) << "sheet " << sheet + 1;
+        EXPECT_NEAR(found.front().y_min, words(pdf, 1).front().y_min + sheet * 72.0, 0.01);
     }
 }
 
@@ -252,6 +286,17 @@ TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
     EXPECT_EQ(pdf_text_lines(second), std::vector<std::string>{"SECOND JOB"});
     EXPECT_EQ(page_sizes(second), std::vector<std::string>{"684 x 792"});
     EXPECT_NEAR(words(first).front().y_min, words(second).front().y_min + 2 * line_spacing, 0.01);
+}
+
+// The dots past the label's edge are red, and the characters in the text layer once, whole.
+TEST_F(PdfFile, LinesOffTheirLabelsAreRedWithTheirTextOnce) {
+    const std::string fitting = pdf_of_bytes("\x1BW1" + std::string(19, '8'), "4x15/16");
+    EXPECT_EQ(red_pixels(fitting), 0);
+    const std::string over = pdf_of_bytes(testing::printer_test_stream, "4x15/16");
+    EXPECT_GT(red_pixels(over), 0);
+    EXPECT_EQ(pdf_text_lines(over),
+              (std::vector<std::string>{"Line 1 TEST - ZORIX 4.07", "Line 2",
+                                        "123456789012345678901234", "-Thanks"}));
 }
 
 TEST_F(PdfFile, AJobForRealPaperLeavesTheStockOut) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "render_fixture.h"
+#include "support/printer_test_stream.h"
 
 namespace zorix {
 namespace {
@@ -43,6 +45,28 @@ TEST(RenderPrinterPort, FileHoldsWhatWasPrintedAfterEachFlushAndAtTheClose) {
     print(port, "SECOND JOB\r\n");
     port.close();
     EXPECT_EQ(pdf_text(pdf), "FIRST JOB\nSECOND JOB\n\f");
+}
+
+// On label stock the port's end says how many printed lines fell outside their labels.
+TEST(RenderPrinterPort, ItsEndCountsTheLinesOffTheirLabels) {
+    TemporaryFolder folder;
+    const std::string pdf = folder.path("labels.pdf");
+    ::setenv("ZORIX_STOCK", "4x15/16", 1);
+    for (const auto& [printed, told] :
+         {std::pair<std::string, std::string>{"ON THE LABEL\r\n", ""},
+          {testing::printer_test_stream,
+           "zorix: 3 printed lines fell outside their labels, drawn in red in " + pdf +
+               "\nzorix: to list them, print the same to a capture with "
+               "ZORIX_LPT1=file:CAPTURE, then run: zorix-render --stock 4x15/16 --check "
+               "CAPTURE\n"}}) {
+        RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
+        ASSERT_EQ(port.open(), std::nullopt);
+        print(port, printed);
+        ::testing::internal::CaptureStderr();
+        port.close();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
+    }
+    ::unsetenv("ZORIX_STOCK");
 }
 
 TEST(RenderPrinterPort, MissingRendererIsNoPrinter) {

@@ -38,16 +38,14 @@ class RenderProgram : public ::testing::Test {
 };
 
 TEST_F(RenderProgram, PngImagesHaveTheResolutionAskedFor) {
-    // Forms of one inch, 9.5 inches wide.
-    write_capture(std::string("\x1B"
-                              "C\0\x01"
-                              "A",
-                              5));
+    write_capture("A");
     for (const int dpi : {72, 150, 600, 1200}) {
         SCOPED_TRACE(dpi);
         const std::string png = folder.path("labels-" + std::to_string(dpi) + ".png");
         // 150 is the default.
-        const std::string option = dpi == 150 ? "" : "--dpi " + std::to_string(dpi);
+        // Sheets of one inch, 9.5 inches wide.
+        const std::string option =
+            "--stock plain:9.5x1" + (dpi == 150 ? "" : " --dpi " + std::to_string(dpi));
         const Outcome run = render(option, png);
         const std::string page = folder.path("labels-" + std::to_string(dpi) + "-1.png");
         ASSERT_EQ(run.status, 0) << run.output;

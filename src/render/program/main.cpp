@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/program/check.h"
 #include "render/program/serve.h"
 #include "render/renderer.h"
 
@@ -21,6 +22,7 @@ using namespace zorix;
 
 constexpr const char* usage =
     "usage: zorix-render [--stock STOCK] [--table TABLE] [--dpi N] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
+    "       zorix-render --stock STOCK [--table TABLE] --check CAPTURE\n"
     "       zorix-render --serve pdf|png|jobs [--stock STOCK] [--table TABLE] [PATH]\n";
 
 constexpr const char* help =
@@ -28,12 +30,15 @@ constexpr const char* help =
     "made with ZORIX_LPT1=file:PATH, or any program's printer output), on continuous stock,\n"
     "at 1:1: a PDF, or PNG images, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
     "\n"
-    "  --stock STOCK  plain (9.5-inch fanfold, the default) or labels WIDTHxHEIGHT[@PITCH]\n"
-    "                 in inches, for example 3.5x15/16 or 4x1-7/16; ZORIX_STOCK otherwise\n"
+    "  --stock STOCK  plain (9.5x11-inch fanfold, the default), plain:WIDTHxLENGTH, or labels\n"
+    "                 WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16 or 4x1-7/16;\n"
+    "                 ZORIX_STOCK otherwise\n"
     "  --table TABLE  the character table the printer is set to: graphics (PC graphics,\n"
     "                 code page 437, the default) or italic (160-255 print as italic\n"
     "                 letters, 128-159 act as control codes); ZORIX_TABLE otherwise\n"
     "  --dpi N        the PNG images' resolution in dots an inch, 72 to 1200 (150)\n"
+    "  --check        draws nothing: lists each printed line off its label (on plain stock:\n"
+    "                 off the paper or across a perforation), and exits 1 if there is one\n"
     "  --serve T      render for a printer port that speaks to standard input and output\n"
     "  --help         this text\n";
 
@@ -42,6 +47,7 @@ constexpr int highest_dpi = 1200;
 
 struct Options {
     std::optional<render::Target> serve;
+    bool check = false;
     std::string stock;
     std::string table;
     std::optional<std::string> dpi;
@@ -71,6 +77,8 @@ std::optional<Options> read_options(int argc, char** argv) {
             options.table = argv[++i];
         } else if (argument == "--dpi" && has_value) {
             options.dpi = argv[++i];
+        } else if (argument == "--check") {
+            options.check = true;
         } else if (argument == "--serve" && has_value) {
             options.serve = target_named(argv[++i]);
             if (!options.serve) return std::nullopt;
@@ -80,7 +88,10 @@ std::optional<Options> read_options(int argc, char** argv) {
             options.files.emplace_back(argument);
         }
     }
-    const std::size_t wanted = options.serve ? (*options.serve == render::Target::Jobs ? 0 : 1) : 2;
+    if (options.serve && options.check) return std::nullopt;
+    const std::size_t wanted = options.serve   ? (*options.serve == render::Target::Jobs ? 0 : 1)
+                               : options.check ? 1
+                                               : 2;
     if (options.files.size() != wanted) return std::nullopt;
     return options;
 }
@@ -101,6 +112,19 @@ std::optional<std::string> read_capture(const std::string& path) {
     std::istream& stream = path == "-" ? std::cin : in;
     if (!stream) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// 0 when every printed line lies on its label, 1 with a line for each one that does not, 2
+// when the capture cannot be read.
+int check_capture(const std::string& capture, const paper::Stock& stock,
+                  paper::CharacterTable table) {
+    const auto bytes = read_capture(capture);
+    if (!bytes) {
+        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    return render::report_lines_outside(*bytes, stock, table, stdout) ? 1 : 0;
 }
 
 int render_capture(const Options& options, const paper::Stock& stock,
@@ -140,11 +164,10 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
-    const auto stock = paper::parse_stock(options->stock);
-    if (!stock) {
-        std::fprintf(stderr,
-                     "zorix-render: the stock \"%s\" is not plain or WIDTHxHEIGHT[@PITCH]\n",
-                     options->stock.c_str());
+    const paper::StockCheck stock = paper::check_stock(options->stock);
+    if (!stock.stock) {
+        std::fprintf(stderr, "zorix-render: the stock \"%s\" is not a stock: %s\n",
+                     options->stock.c_str(), stock.problem.c_str());
         return 2;
     }
     render::RenderSettings settings;
@@ -166,8 +189,9 @@ int main(int argc, char** argv) {
         }
         settings.png_dpi = *dpi;
     }
+    if (options->check) return check_capture(options->files[0], *stock.stock, settings.table);
     if (options->serve)
         return render::serve(*options->serve, options->files.empty() ? "" : options->files[0],
-                             *stock, settings);
-    return render_capture(*options, *stock, settings);
+                             *stock.stock, settings);
+    return render_capture(*options, *stock.stock, settings);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 #include "render/renderer.h"
@@ -73,6 +74,11 @@ class Service {
                     if (!answer_writes(writes)) return;
                     writes = 0;
                     if (!send(encode_status(Kind::JobPdf, 0, renderer_.job_pdf()))) return;
+                } else if (message->kind == Kind::Check) {
+                    if (!answer_writes(writes)) return;
+                    writes = 0;
+                    const std::size_t outside = renderer_.lines_outside_labels();
+                    if (!send(encode_status(Kind::Checked, 0, std::to_string(outside)))) return;
                 }
             }
             if (!answer_writes(writes)) return;

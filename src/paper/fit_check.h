@@ -1,0 +1,63 @@
+// Whether what was printed lies where it belongs: each printed line on its label, or on plain
+// stock on the paper and clear of the perforations.
+//
+// A line belongs to the label (or plain sheet) nearest its middle pin. It is judged by the
+// head's whole reach for it, not by the shapes of its characters: all 9 pins, each covering
+// 1/72 inch around its place, across every character's whole cell. So the answer is the same
+// whatever the font, and a line of capitals whose bottom pins cross the edge is outside
+// although capitals leave those pins unused.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paper/stock_geometry.h"
+
+namespace zorix::paper {
+
+// Inches along the stock, as in StockGeometry.
+struct Area {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Where a line whose top pin lies at `top_pin` belongs: its label (or sheet), from 0, and the
+// area it may print on.
+struct LinePlace {
+    long number = 0;
+    Area area;
+};
+LinePlace place_of_line(const StockGeometry& geometry, double top_pin);
+
+// What the head covers for `character` on a line whose top pin lies at `top_pin`.
+Area reach_of(const StockGeometry& geometry, const PrintedCharacter& character, double top_pin);
+bool within(const Area& reach, const Area& area);
+
+// Numbers from 1; `first` 0 when empty.
+struct Span {
+    int first = 0, last = 0;
+    bool empty() const { return first == 0; }
+    void add(int number);
+};
+
+struct LineOutside {
+    bool on_labels = true; // or plain stock's sheets
+    long place = 0;        // the label's or the sheet's number, from 1
+    int line = 0;          // the printed line on it, from 1
+    // As printed, in code page 437, from its first mark, a blank where the head moved on.
+    std::string text;
+    Span past_edge; // characters (in `text`) past the label's right edge
+    Span off_paper; // characters past the stock's right edge
+    Span pins_above, pins_below;
+    // Pins past the gap, on the label before or on the next one.
+    bool onto_label_before = false, onto_next_label = false;
+};
+
+// Every printed line that leaves its place, in the order along the stock.
+std::vector<LineOutside> lines_outside(const FormsOnStock& forms);
+
+// `label 3, line 8 "LAST LINE EIGHT": pins 5-9 below the label, on the gap`, with the line's
+// text given as `text` (in the caller's character set).
+std::string describe(const LineOutside& line, std::string_view text);
+
+} // namespace zorix::paper
