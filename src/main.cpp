@@ -34,7 +34,8 @@ bool stock_setting_is_valid() {
 
 int main(int argc, char** argv) {
     using namespace zorix;
-    if (const auto answered = answer_command_line({argv + 1, argv + argc})) return *answered;
+    const CommandLineReading command_line = read_command_line({argv + 1, argv + argc});
+    if (const auto answered = answer_command_line(command_line)) return *answered;
     const char* setting = std::getenv("ZORIX_LPT1");
     const PrinterSettingCheck printer_setting = check_printer_setting(setting ? setting : "");
     if (!printer_setting.setting) {
