@@ -20,12 +20,19 @@ struct Option {
     void (*apply)(CommandLine& line, std::string_view value);
 };
 
+void help_mode(CommandLine& line, std::string_view) {
+    line.mode = Mode::Help;
+}
+void version_mode(CommandLine& line, std::string_view) {
+    line.mode = Mode::Version;
+}
+
+// clang-format off
 constexpr Option options[] = {
-    {"help", 'h', {}, "show this help, then exit", true,
-     [](CommandLine& line, std::string_view) { line.mode = Mode::Help; }},
-    {"version", 'V', {}, "show the version and this build's printers, then exit", true,
-     [](CommandLine& line, std::string_view) { line.mode = Mode::Version; }},
+    {"help",    'h', {}, "show this help, then exit",                           true, help_mode},
+    {"version", 'V', {}, "show the version and the printers it has, then exit", true, version_mode},
 };
+// clang-format on
 
 constexpr std::string_view usage_line = "Usage: zorix [OPTION]\n";
 

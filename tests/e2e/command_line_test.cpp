@@ -87,23 +87,24 @@ TEST_P(CommandLineForm, AnswersOrRefusesWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CommandLineForm,
-    ::testing::Values(
-        Form{"--help", Answer::Help, {}}, Form{"-h", Answer::Help, {}},
-        Form{"--version", Answer::Version, {}}, Form{"-V", Answer::Version, {}},
-        // The first of them wins, and nothing after it is looked at.
-        Form{"--help --version", Answer::Help, {}}, Form{"--version -h", Answer::Version, {}},
-        Form{"-Vh", Answer::Version, {}}, Form{"--help --bogus labels", Answer::Help, {}},
-        // An argument that is no option is wrong only when nothing answers.
-        Form{"labels --version", Answer::Version, {}},
-        Form{"--bogus", Answer::Nothing, "unrecognized option '--bogus'"},
-        Form{"--bogus --help", Answer::Nothing, "unrecognized option '--bogus'"},
-        Form{"--vers", Answer::Nothing, "unrecognized option '--vers'"},
-        Form{"--help=all", Answer::Nothing, "option '--help' doesn't allow an argument"},
-        Form{"-x", Answer::Nothing, "invalid option -- 'x'"},
-        Form{"-xh", Answer::Nothing, "invalid option -- 'x'"},
-        Form{"labels", Answer::Nothing, "unexpected argument 'labels'"},
-        Form{"-", Answer::Nothing, "unexpected argument '-'"},
-        Form{"-- --help", Answer::Nothing, "unexpected argument '--help'"}));
+    ::testing::Values(Form{"--help", Answer::Help, {}}, Form{"-h", Answer::Help, {}},
+                      Form{"--version", Answer::Version, {}}, Form{"-V", Answer::Version, {}},
+                      // The first of them wins, and nothing after it is looked at.
+                      Form{"--help --version", Answer::Help, {}},
+                      Form{"--version -h", Answer::Version, {}}, Form{"-Vh", Answer::Version, {}},
+                      Form{"--help --bogus labels", Answer::Help, {}},
+                      // An argument that is no option is wrong only when nothing answers.
+                      Form{"labels --version", Answer::Version, {}},
+                      Form{"--bogus", Answer::Nothing, "unrecognized option '--bogus'"},
+                      Form{"--bogus --help", Answer::Nothing, "unrecognized option '--bogus'"},
+                      Form{"--vers", Answer::Nothing, "unrecognized option '--vers'"},
+                      Form{"--help=all", Answer::Nothing,
+                           "option '--help' doesn't allow an argument"},
+                      Form{"-x", Answer::Nothing, "invalid option -- 'x'"},
+                      Form{"-xh", Answer::Nothing, "invalid option -- 'x'"},
+                      Form{"labels", Answer::Nothing, "unexpected argument 'labels'"},
+                      Form{"-", Answer::Nothing, "unexpected argument '-'"},
+                      Form{"-- --help", Answer::Nothing, "unexpected argument '--help'"}));
 
 TEST(CommandLine, HelpNamesEverySettingWithinEightyColumns) {
     const Outcome help = run_outside_terminal("--help");
