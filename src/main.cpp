@@ -69,5 +69,8 @@ int main(int argc, char** argv) {
     terminal->restore(); // first, so that anything the printer's release reports stays visible
     printer.close();
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+    if (const std::string place = port->labels_place();
+        !place.empty() && end.status == exit_status::normal)
+        std::fprintf(stderr, "zorix: the labels are in %s\n", place.c_str());
     return end.status;
 }

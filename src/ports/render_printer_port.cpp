@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "console/program_end.h"
@@ -217,7 +218,19 @@ void RenderPrinterPort::close() {
     }
     if (failure && !failed_)
         std::fprintf(stderr, "zorix: the last output was not kept: %s\n", failure->reason.c_str());
+    kept_ = !failure && !failed_ && target_ != RenderTarget::CupsPdf;
     stop();
+}
+
+// The PDF, or the first page's image, named as zorix-render names them: "labels.png" gives
+// "labels-1.png", and a name without ".png" gets it.
+std::string RenderPrinterPort::labels_place() const {
+    if (!kept_) return {};
+    std::filesystem::path file = std::filesystem::absolute(path_).lexically_normal();
+    if (target_ == RenderTarget::Pdf) return file.string();
+    std::string first_page = file.string();
+    if (first_page.ends_with(".png")) first_page.resize(first_page.size() - 4);
+    return first_page + "-1.png, one image a page";
 }
 
 void RenderPrinterPort::queue_bytes() {

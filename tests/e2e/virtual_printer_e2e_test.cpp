@@ -96,19 +96,37 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     end_with_farewell(session);
-    EXPECT_EQ(session.stderr_text(), "");
+    EXPECT_EQ(session.stderr_text(), "zorix: the labels are in " + pdf.string() + "\n");
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
-TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
-    const fs::path png = folder / "labels.png";
-    PtySession session(printing_to("png:" + png.string()));
+TEST_F(VirtualPrinterEndToEnd, AFarewellWithNothingPrintedNamesNoFile) {
+    const fs::path pdf = folder / "labels.pdf";
+    PtySession session(printing_to("pdf:" + pdf.string()));
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(start_printing(session, {"1", "0", label_lines})) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"));
+    end_with_farewell(session);
+    EXPECT_EQ(session.stderr_text(), "");
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPageAndTheFarewellNamesTheFirstInFull) {
+    // Started in the folder, with the file named from there.
+    SessionOptions options = printing_to("png:labels.png");
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "cd '" + folder.string() + "' && exec \"$0\"", ZORIX_BINARY};
+    PtySession session(options);
     print_standard_job(session);
     const fs::path first = folder / "labels-1.png";
     ASSERT_TRUE(session.wait_until([&] { return fs::exists(first); })) << session.screen_dump();
     end_with_farewell(session);
     EXPECT_EQ(read_file(first).substr(1, 3), "PNG");
     EXPECT_FALSE(fs::exists(folder / "labels-2.png"));
+    EXPECT_EQ(session.stderr_text(),
+              "zorix: the labels are in " + first.string() + ", one image a page\n");
 }
 
 TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRendersAlike) {
