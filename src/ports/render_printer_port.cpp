@@ -70,7 +70,8 @@ std::string renderer_program() {
     if (length > 0) {
         std::string beside(self, std::size_t(length));
         beside = beside.substr(0, beside.rfind('/') + 1) + "zorix-render";
-        if (::access(beside.c_str(), X_OK) == 0) return beside;
+        // One that is there but cannot be run is still the one meant: its error is reported.
+        if (::access(beside.c_str(), X_OK) == 0 || errno != ENOENT) return beside;
     }
 #ifdef ZORIX_INSTALLED_RENDERER
     return ZORIX_INSTALLED_RENDERER;

@@ -29,7 +29,8 @@ enum class RenderTarget { Pdf, Png, CupsPdf };
 // Submits one job's PDF; a condition when the spooler refuses it.
 using PdfSubmitter = std::function<std::optional<PrinterCondition>(std::string_view pdf)>;
 
-// zorix-render beside the running program, or else where it is installed.
+// zorix-render beside the running program when there is one there, or else where it is
+// installed.
 std::string renderer_program();
 
 class RenderPrinterPort final : public PrinterPort {
