@@ -24,7 +24,8 @@ foreach(check IN LISTS checks)
 endforeach()
 
 if(MAN)
-  set(rendered ${CMAKE_CURRENT_BINARY_DIR}/rendered_manual.txt)
+  get_filename_component(name ${MANUAL} NAME)
+  set(rendered ${CMAKE_CURRENT_BINARY_DIR}/${name}.rendered.txt) # one a manual: they run in parallel
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C MANWIDTH=80 MANPAGER=cat PAGER=cat
                           ${MAN} -l ${MANUAL}
                   OUTPUT_FILE ${rendered} RESULT_VARIABLE result)
