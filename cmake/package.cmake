@@ -51,12 +51,12 @@ foreach(program IN LISTS programs)
   endif()")
 endforeach()
 
-# The package's maintainer: by default the one Debian's own tools take (DEBFULLNAME and
-# DEBEMAIL), else the project's developers.
-if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" MATCHES "<")
-  set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-elseif(DEFINED ENV{DEBEMAIL})
+# The package's maintainer: by default the one Debian's own tools take, DEBEMAIL as
+# "Name <address>" or DEBFULLNAME and DEBEMAIL, else the project's developers.
+if("$ENV{DEBEMAIL}" MATCHES "^[^<]+ <[^>]+>$")
   set(default_maintainer "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 else()
   set(default_maintainer "ZORIX developers <zorix-developers@users.noreply.github.com>")
 endif()
