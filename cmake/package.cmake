@@ -37,10 +37,37 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/pa
 install(FILES ${manuals_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# A stripped install (--strip, and the package) leaves out the compilers' names too, as
+# Debian's tools strip.
+set(programs zorix)
+if(TARGET zorix-render)
+  list(APPEND programs zorix-render)
+endif()
+foreach(program IN LISTS programs)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
+
+# The package's maintainer: by default the one Debian's own tools take, DEBEMAIL as
+# "Name <address>" or DEBFULLNAME and DEBEMAIL, else the project's developers.
+if("$ENV{DEBEMAIL}" MATCHES "^[^<]+ <[^>]+>$")
+  set(default_maintainer "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(default_maintainer "ZORIX developers <zorix-developers@users.noreply.github.com>")
+endif()
+set(ZORIX_PACKAGE_MAINTAINER "${default_maintainer}" CACHE STRING
+    "The Debian package's maintainer, as \"Name <address>\"")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "ZORIX developers <zorix@example.org>")
+set(CPACK_PACKAGE_CONTACT "${ZORIX_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "label printer for the terminal")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZORIX is a full-screen, 80x25 colour program that prints text labels in
 standard, double-size and compressed characters, envelope address labels
@@ -52,6 +79,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcups is loaded only when a CUPS queue is printed to.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcups2)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package installs where the build was made to be installed, since zorix looks for
+# zorix-render there; a Debian package must install into /usr, which the project config
+# checks when cpack runs.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_prefix.cmake)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

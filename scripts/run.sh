@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds ZORIX (without its tests) and starts it in this terminal. Without a printer at
-# /dev/lp0 and without ZORIX_LPT1, the labels go to zorix-labels.pdf in this folder.
+# /dev/lp0 and without ZORIX_LPT1, the labels go to a new zorix-labels.pdf in this folder.
 set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
@@ -8,8 +8,7 @@ scripts/deps.sh libcups2-dev libcairo2-dev
 
 build=build/run
 log=$(mktemp)
-started=$(mktemp)
-trap 'rm -f "$log" "$started"' EXIT
+trap 'rm -f "$log"' EXIT
 echo "Building ZORIX in $build ..."
 if ! { cmake -S . -B "$build" -DZORIX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release &&
        cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
@@ -19,15 +18,17 @@ if ! { cmake -S . -B "$build" -DZORIX_TESTS=OFF -DCMAKE_BUILD_TYPE=Release &&
   exit 1
 fi
 
-labels=
+# Without a printer, each run draws its labels into a PDF of its own: zorix-labels.pdf,
+# then zorix-labels-2.pdf, -3 and so on, so that no earlier run's labels are replaced.
 if [ -z "${ZORIX_LPT1:-}" ] && ! { [ -c /dev/lp0 ] && [ -w /dev/lp0 ]; }; then
   labels="$here/zorix-labels.pdf"
+  number=2
+  while [ -e "$labels" ]; do
+    labels="$here/zorix-labels-$number.pdf"
+    number=$((number + 1))
+  done
   export ZORIX_LPT1="pdf:$labels"
+  echo "No printer at /dev/lp0: the labels go to $labels (open it with xdg-open)."
 fi
-touch "$started"
-status=0
-"$build/zorix" || status=$?
-if [ -n "$labels" ] && [ "$labels" -nt "$started" ]; then
-  echo "No printer at /dev/lp0: the labels went to $labels (open it with xdg-open)."
-fi
-exit "$status"
+rm -f "$log"
+exec "$build/zorix"

@@ -1,14 +1,36 @@
-// The command line: --help and --version, answered before the terminal is touched.
+// zorix's command line, read and answered before the terminal is touched.
 #pragma once
 
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zorix {
 
-// Answers the arguments after the program's name: the help or the version on standard
-// output (exit status 0), a one-line usage on standard error for anything else (2).
-// Nothing when there are no arguments: the program runs full screen.
-std::optional<int> answer_command_line(std::span<char* const> arguments);
+// What the command line asks for.
+enum class Mode { Run, Help, Version };
+
+struct CommandLine {
+    Mode mode = Mode::Run;
+    std::vector<std::string_view> operands; // the arguments that are not options
+};
+
+// The command line, or what is wrong with it in words to follow "zorix: ".
+struct CommandLineReading {
+    CommandLine line;
+    std::string error;
+};
+
+// Reads the arguments after the program's name in order, as GNU programs do: long options
+// (--name, --name=value), short ones (-x, clustered as -xy), "--" before operands only.
+// The first --help or --version ends the reading: what follows it is not looked at.
+CommandLineReading read_command_line(std::span<char* const> arguments);
+
+// The help or the version on standard output (status 0, or 1 with the reason on standard
+// error when it cannot be written), or what is wrong and where to learn more on standard
+// error (2). Nothing for a command line that runs the program full screen.
+std::optional<int> answer_command_line(const CommandLineReading& reading);
 
 } // namespace zorix

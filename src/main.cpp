@@ -46,7 +46,8 @@ bool table_setting_is_valid() {
 
 int main(int argc, char** argv) {
     using namespace zorix;
-    if (const auto answered = answer_command_line({argv + 1, argv + argc})) return *answered;
+    const CommandLineReading command_line = read_command_line({argv + 1, argv + argc});
+    if (const auto answered = answer_command_line(command_line)) return *answered;
     const char* setting = std::getenv("ZORIX_LPT1");
     const PrinterSettingCheck printer_setting = check_printer_setting(setting ? setting : "");
     if (!printer_setting.setting) {
@@ -81,5 +82,8 @@ int main(int argc, char** argv) {
     terminal->restore(); // first, so that anything the printer's release reports stays visible
     printer.close();
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+    if (const std::string place = port->labels_place();
+        !place.empty() && end.status == exit_status::normal)
+        std::fprintf(stderr, "zorix: the labels are in %s\n", place.c_str());
     return end.status;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "console/program_end.h"
+#include "ports/printer_setting.h"
 #include "signals/signals.h"
 
 namespace zorix {
@@ -99,7 +100,15 @@ DevicePrinterPort::~DevicePrinterPort() {
     close();
 }
 
+// A printer that is not there gets a word on what to try instead.
 std::optional<PrinterCondition> DevicePrinterPort::open() {
+    auto failure = open_device();
+    if (failure && failure->code == ErrorCode::DeviceUnavailable)
+        failure->reason += missing_printer_hint(path_);
+    return failure;
+}
+
+std::optional<PrinterCondition> DevicePrinterPort::open_device() {
     // Never O_CREAT or O_TRUNC: a path that is not a device must be left as it is.
     fd_ = calls_.open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) return open_error(errno);

@@ -58,6 +58,7 @@ class DevicePrinterPort final : public PrinterPort {
     void close() override;
 
   private:
+    std::optional<PrinterCondition> open_device();
     PrinterCondition fail_open(PrinterCondition condition);
     std::optional<PrinterCondition> make_raw();
     // Whether the device is the terminal of standard input or output, or /dev/tty.

@@ -25,7 +25,23 @@ bool is_prefix_character(unsigned char c) {
     return std::isalnum(c) || c == '+';
 }
 
+// The endings of the files that users of the file printers name, each of four characters.
+constexpr std::array<std::string_view, 3> file_endings{".pdf", ".png", ".prn"};
+
+bool looks_like_a_file_name(std::string_view path) {
+    std::string ending(path.substr(path.size() - std::min<std::size_t>(path.size(), 4)));
+    for (char& c : ending)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(file_endings.begin(), file_endings.end(), ending) != file_endings.end();
+}
+
 } // namespace
+
+std::string_view missing_printer_hint(std::string_view path) {
+    if (looks_like_a_file_name(path))
+        return " (to print into a file, write ZORIX_LPT1=pdf:labels.pdf, png:... or file:...)";
+    return " (no printer here? ZORIX_LPT1=pdf:labels.pdf draws the labels into a PDF)";
+}
 
 PrinterSettingCheck check_printer_setting(std::string_view text) {
     if (text.empty())

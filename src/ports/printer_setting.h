@@ -27,6 +27,11 @@ struct PrinterSettingCheck {
     std::string problem; // why the form is refused, when it is
 };
 
+// What to try when the device `path` is not there, to follow the reason: a PDF in its
+// place, or for a path that looks like a file's name (.pdf, .png, .prn) the forms that
+// print into files.
+std::string_view missing_printer_hint(std::string_view path);
+
 // The empty setting is the default device. A prefix is what stands before the first colon
 // when it has only letters, digits and '+'; anything else is a device path.
 PrinterSettingCheck check_printer_setting(std::string_view text);

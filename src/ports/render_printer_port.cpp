@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "console/program_end.h"
@@ -70,7 +71,8 @@ std::string renderer_program() {
     if (length > 0) {
         std::string beside(self, std::size_t(length));
         beside = beside.substr(0, beside.rfind('/') + 1) + "zorix-render";
-        if (::access(beside.c_str(), X_OK) == 0) return beside;
+        // One that is there but cannot be run is still the one meant: its error is reported.
+        if (::access(beside.c_str(), X_OK) == 0 || errno != ENOENT) return beside;
     }
 #ifdef ZORIX_INSTALLED_RENDERER
     return ZORIX_INSTALLED_RENDERER;
@@ -219,6 +221,7 @@ void RenderPrinterPort::close() {
     if (failure && !failed_)
         std::fprintf(stderr, "zorix: the last output was not kept: %s\n", failure->reason.c_str());
     if (!failure) report_lines_outside();
+    kept_ = !failure && !failed_ && target_ != RenderTarget::CupsPdf;
     stop();
 }
 
@@ -242,6 +245,17 @@ void RenderPrinterPort::report_lines_outside() {
                  count.c_str(),
                  one ? "line fell outside its label" : "lines fell outside their labels",
                  shown.c_str(), one ? "it" : "them", stock ? stock : "");
+}
+
+// The PDF, or the first page's image, named as zorix-render names them: "labels.png" gives
+// "labels-1.png", and a name without ".png" gets it.
+std::string RenderPrinterPort::labels_place() const {
+    if (!kept_) return {};
+    std::filesystem::path file = std::filesystem::absolute(path_).lexically_normal();
+    if (target_ == RenderTarget::Pdf) return file.string();
+    std::string first_page = file.string();
+    if (first_page.ends_with(".png")) first_page.resize(first_page.size() - 4);
+    return first_page + "-1.png, one image a page";
 }
 
 void RenderPrinterPort::queue_bytes() {

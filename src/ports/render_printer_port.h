@@ -29,7 +29,8 @@ enum class RenderTarget { Pdf, Png, CupsPdf };
 // Submits one job's PDF; a condition when the spooler refuses it.
 using PdfSubmitter = std::function<std::optional<PrinterCondition>(std::string_view pdf)>;
 
-// zorix-render beside the running program, or else where it is installed.
+// zorix-render beside the running program when there is one there, or else where it is
+// installed.
 std::string renderer_program();
 
 class RenderPrinterPort final : public PrinterPort {
@@ -46,6 +47,7 @@ class RenderPrinterPort final : public PrinterPort {
     std::optional<PrinterCondition> write_byte(std::uint8_t byte) override;
     std::optional<PrinterCondition> flush() override;
     void close() override;
+    std::string labels_place() const override;
 
     // How long the renderer may take to start, to take bytes and to answer.
     static constexpr std::chrono::seconds answer_limit{30};
@@ -87,6 +89,7 @@ class RenderPrinterPort final : public PrinterPort {
     bool ended_ = false;   // the renderer has closed its end
     bool closing_ = false; // the program is ending: a signal no longer cuts a wait short
     bool failed_ = false;  // a failure has been reported
+    bool kept_ = false;    // close() found everything printed written into the file
 };
 
 } // namespace zorix

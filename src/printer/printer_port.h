@@ -34,6 +34,9 @@ class PrinterPort {
     virtual std::optional<PrinterCondition> flush() { return std::nullopt; }
     // Releases the printer at the end of the program.
     virtual void close() = 0;
+    // For a printer that draws the labels into files, once close() has written everything:
+    // where they are, in words to follow "the labels are in "; empty otherwise.
+    virtual std::string labels_place() const { return {}; }
 };
 
 } // namespace zorix

@@ -2,10 +2,14 @@
 // before the terminal is touched.
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
 #include "e2e/pty_session.h"
+#include "support/command_output.h"
+#include "support/temporary_folder.h"
 
 namespace zorix::e2e {
 namespace {
@@ -13,12 +17,16 @@ namespace {
 struct Outcome {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
-// Runs zorix outside a terminal: standard input from /dev/null, standard output a pipe.
-Outcome run_outside_terminal(const std::string& arguments, const std::string& environment = "") {
+// Runs zorix outside a terminal: standard input from /dev/null, standard output a pipe
+// unless `arguments` redirect it.
+Outcome run_outside_terminal(const std::string& arguments) {
+    const testing::TemporaryFolder folder;
+    const std::string err = folder.path("stderr");
     const std::string command =
-        "env -i " + environment + " " + ZORIX_BINARY + " " + arguments + " </dev/null 2>&1";
+        "env -i " ZORIX_BINARY " " + arguments + " </dev/null 2>'" + err + "'";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
@@ -26,31 +34,99 @@ Outcome run_outside_terminal(const std::string& arguments, const std::string& en
         outcome.out.append(buffer, got);
     const int status = pclose(pipe);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.err = testing::read_file(err);
     return outcome;
 }
 
-TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAnywhere) {
-    const Outcome help = run_outside_terminal("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: zorix [--help | --version]\n")) << help.out;
-    for (const char* topic :
-         {"ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH", "png:PATH", "cups+pdf:QUEUE",
-          "ZORIX_STOCK", "ZORIX_TABLE", "TERM", "COLORTERM", "man zorix"})
-        EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+enum class Answer { Help, Version, Nothing };
 
-    const Outcome version = run_outside_terminal("--version");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.starts_with("zorix 4.07\n")) << version.out;
-    EXPECT_NE(version.out.find("\nCUPS printing: "), std::string::npos) << version.out;
-    EXPECT_NE(version.out.find("\nRendering to PDF and PNG: "), std::string::npos) << version.out;
+struct Form {
+    const char* arguments;
+    Answer answer;
+    const char* error; // the first line on standard error, after "zorix: "; none for an answer
+};
+
+void PrintTo(const Form& form, std::ostream* out) {
+    *out << "zorix " << form.arguments;
 }
 
-TEST(CommandLine, AnythingElseIsAUsageLineAndStatusTwo) {
-    for (const char* arguments : {"-h", "--helpme", "--help --version", "labels"}) {
+class CommandLineForm : public ::testing::TestWithParam<Form> {};
+
+const std::regex version_text(R"(zorix 4\.07
+Copyright \(C\) 2026 the ZORIX developers
+License MIT: <https://opensource\.org/licenses/MIT>
+This is free software: you are free to change and redistribute it\.
+There is NO WARRANTY, to the extent permitted by law\.
+
+CUPS printing: (yes|no \(built without libcups2-dev\))
+Rendering to PDF and PNG: (yes \(zorix-render\)|no \(built without libcairo2-dev\))
+)");
+
+TEST_P(CommandLineForm, AnswersOrRefusesWithItsStatus) {
+    const Form& form = GetParam();
+    const Outcome outcome = run_outside_terminal(form.arguments);
+    switch (form.answer) {
+    case Answer::Help:
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(outcome.out.starts_with("Usage: zorix [OPTION]\n")) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
+        break;
+    case Answer::Version:
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_TRUE(std::regex_match(outcome.out, version_text)) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
+        break;
+    case Answer::Nothing:
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "zorix: " + std::string(form.error) +
+                                   "\nTry 'zorix --help' for more information.\n");
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLineForm,
+    ::testing::Values(Form{"--help", Answer::Help, {}}, Form{"-h", Answer::Help, {}},
+                      Form{"--version", Answer::Version, {}}, Form{"-V", Answer::Version, {}},
+                      // The first of them wins, and nothing after it is looked at.
+                      Form{"--help --version", Answer::Help, {}},
+                      Form{"--version -h", Answer::Version, {}}, Form{"-Vh", Answer::Version, {}},
+                      Form{"--help --bogus labels", Answer::Help, {}},
+                      // An argument that is no option is wrong only when nothing answers.
+                      Form{"labels --version", Answer::Version, {}},
+                      Form{"--bogus", Answer::Nothing, "unrecognized option '--bogus'"},
+                      Form{"--bogus --help", Answer::Nothing, "unrecognized option '--bogus'"},
+                      Form{"--vers", Answer::Nothing, "unrecognized option '--vers'"},
+                      Form{"--help=all", Answer::Nothing,
+                           "option '--help' doesn't allow an argument"},
+                      Form{"-x", Answer::Nothing, "invalid option -- 'x'"},
+                      Form{"-xh", Answer::Nothing, "invalid option -- 'x'"},
+                      Form{"labels", Answer::Nothing, "unexpected argument 'labels'"},
+                      Form{"-", Answer::Nothing, "unexpected argument '-'"},
+                      Form{"-- --help", Answer::Nothing, "unexpected argument '--help'"}));
+
+TEST(CommandLine, HelpNamesEverySettingWithinEightyColumns) {
+    const Outcome help = run_outside_terminal("--help");
+    for (const char* topic :
+         {"-h, --help", "-V, --version", "ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH",
+          "png:PATH", "cups+pdf:QUEUE", "ZORIX_STOCK", "ZORIX_TABLE", "TERM", "COLORTERM", "CUPS_SERVER",
+          "man zorix", "Report bugs to: <https://github.com/zorix-developers/zorix/issues>"})
+        EXPECT_NE(help.out.find(topic), std::string::npos) << topic;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
+    for (const auto& [arguments, reason] :
+         {std::pair{"--help >/dev/full", "No space left on device"},
+          std::pair{"--version >/dev/full", "No space left on device"},
+          std::pair{"-h >&-", "Bad file descriptor"}}) {
         SCOPED_TRACE(arguments);
         const Outcome outcome = run_outside_terminal(arguments);
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_EQ(outcome.out, "Usage: zorix [--help | --version]\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "zorix: write error: " + std::string(reason) + "\n");
     }
 }
 

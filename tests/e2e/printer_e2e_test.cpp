@@ -152,8 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailingPrinter{"DevFull", "/dev/full", "Out of paper", 27, "No space left on device"},
         FailingPrinter{"MissingPath", "/nonexistent/zorix-printer", "Device unavailable", 68,
-                       "No such file or directory"},
-        FailingPrinter{"RegularFile", "", "Device unavailable", 68, "not a character device"}),
+                       "No such file or directory (no printer here? "
+                       "ZORIX_LPT1=pdf:labels.pdf draws the labels into a PDF)"},
+        FailingPrinter{"RegularFile", "", "Device unavailable", 68,
+                       "not a character device (no printer here? "
+                       "ZORIX_LPT1=pdf:labels.pdf draws the labels into a PDF)"},
+        // A user who took the setting for a file name.
+        FailingPrinter{"FileName", "/nonexistent/labels.pdf", "Device unavailable", 68,
+                       "No such file or directory (to print into a file, write "
+                       "ZORIX_LPT1=pdf:labels.pdf, png:... or file:...)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -70,6 +70,16 @@ class VirtualPrinterEndToEnd : public ::testing::Test {
             << session.screen_dump();
     }
 
+    // Copies of zorix and, runnable or not, zorix-render beside it in `into`; the copy of zorix.
+    static fs::path copy_programs(const fs::path& into, bool runnable_renderer) {
+        fs::create_directories(into);
+        fs::copy_file(ZORIX_BINARY, into / "zorix");
+        fs::copy_file(ZORIX_RENDER_BINARY, into / "zorix-render");
+        if (!runnable_renderer)
+            fs::permissions(into / "zorix-render", fs::perms::owner_read | fs::perms::owner_write);
+        return into / "zorix";
+    }
+
     static void end_with_farewell(PtySession& session) {
         session.send("N\r");
         const auto status = session.wait_exit();
@@ -96,7 +106,7 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     end_with_farewell(session);
-    EXPECT_EQ(session.stderr_text(), "");
+    EXPECT_EQ(session.stderr_text(), "zorix: the labels are in " + pdf.string() + "\n");
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
@@ -131,18 +141,36 @@ TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
               "zorix: 2 printed lines fell outside their labels, drawn in red in " + pdf.string() +
                   "\nzorix: to list them, print the same to a capture with "
                   "ZORIX_LPT1=file:CAPTURE, then run: zorix-render --stock 4x15/16 --check "
-                  "CAPTURE\n");
+                  "CAPTURE\nzorix: the labels are in " + pdf.string() + "\n");
 }
 
-TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
-    const fs::path png = folder / "labels.png";
-    PtySession session(printing_to("png:" + png.string()));
+TEST_F(VirtualPrinterEndToEnd, AFarewellWithNothingPrintedNamesNoFile) {
+    const fs::path pdf = folder / "labels.pdf";
+    PtySession session(printing_to("pdf:" + pdf.string()));
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(start_printing(session, {"1", "0", label_lines})) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"));
+    end_with_farewell(session);
+    EXPECT_EQ(session.stderr_text(), "");
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPageAndTheFarewellNamesTheFirstInFull) {
+    // Started in the folder, with the file named from there.
+    SessionOptions options = printing_to("png:labels.png");
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "cd '" + folder.string() + "' && exec \"$0\"", ZORIX_BINARY};
+    PtySession session(options);
     print_standard_job(session);
     const fs::path first = folder / "labels-1.png";
     ASSERT_TRUE(session.wait_until([&] { return fs::exists(first); })) << session.screen_dump();
     end_with_farewell(session);
     EXPECT_EQ(read_file(first).substr(1, 3), "PNG");
     EXPECT_FALSE(fs::exists(folder / "labels-2.png"));
+    EXPECT_EQ(session.stderr_text(),
+              "zorix: the labels are in " + first.string() + ", one image a page\n");
 }
 
 TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRendersAlike) {
@@ -208,15 +236,18 @@ TEST_P(FailingFileEndToEnd, EndsWithTheReportAndTheErrorCode) {
     fs::permissions(folder / "closed", fs::perms::owner_read | fs::perms::owner_exec);
     const std::string setting = with_folder(failing.setting, folder);
     SessionOptions options = printing_to(setting);
-    // Run as nobody when the tests run as root, for whom no folder is closed; and with a
-    // file size limit, so that a write fails as on a full disk.
+    // Run as nobody when the tests run as root, for whom no folder is closed, from copies in
+    // the test's folder, which nobody can reach wherever the build is; and with a file size
+    // limit, so that a write fails as on a full disk.
     std::string command = "ulimit -f 4 && exec \"$0\"";
+    std::string program = ZORIX_BINARY;
     if (::geteuid() == 0) {
         fs::permissions(folder, fs::perms::all);
         command = "ulimit -f 4 && exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\"";
+        program = copy_programs(folder / "programs", true).string();
     }
     options.program = "/bin/sh";
-    options.arguments = {"-c", command, ZORIX_BINARY};
+    options.arguments = {"-c", command, program};
     PtySession session(options);
 
     ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
@@ -264,6 +295,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingFile{"PdfNamingAFolder", "pdf:{folder}", "Device unavailable", 68,
                                   "Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualPrinterEndToEnd, ARendererBesideThatCannotRunIsReportedByItsPath) {
+    const fs::path zorix = copy_programs(folder / "programs", false);
+    const std::string setting = "pdf:" + (folder / "labels.pdf").string();
+    SessionOptions options = printing_to(setting);
+    options.program = zorix.string();
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
+    session.send("x");
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
+        << session.screen_dump();
+    const auto status = session.send_until_exit("x");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 68);
+    const std::string said = session.stderr_text();
+    EXPECT_TRUE(said.starts_with("Device unavailable in module ZORIX407 at address ")) << said;
+    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": cannot start " +
+                               (folder / "programs" / "zorix-render").string() +
+                               ": Permission denied\n"))
+        << said;
+}
 
 TEST(VirtualPrinterStartUp, BadStockOrTableIsRefusedBeforeTheTerminalIsTouched) {
     const struct {

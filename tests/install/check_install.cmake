@@ -1,6 +1,8 @@
 # Installs the build into a fresh prefix and checks that each of PROGRAMS and its manual
-# page are there.
+# page are there; then uninstalls it, which leaves only what was there before.
 file(REMOVE_RECURSE ${PREFIX})
+# A folder of the prefix that is there already, with a file of another program.
+file(WRITE ${PREFIX}/${BINDIR}/other "another program's\n")
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
@@ -32,3 +34,13 @@ foreach(name IN LISTS PROGRAMS)
     message(FATAL_ERROR "${page} is not ${DOCS}/${name}.1 compressed")
   endif()
 endforeach()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -P ${BUILD_DIR}/uninstall.cmake
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "uninstall.cmake failed (${result}):\n${output}")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${PREFIX} ${PREFIX}/*)
+if(NOT left STREQUAL "${BINDIR};${BINDIR}/other")
+  message(FATAL_ERROR "after the uninstall the prefix holds ${left}, not just ${BINDIR}/other")
+endif()

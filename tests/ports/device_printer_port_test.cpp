@@ -19,6 +19,7 @@
 #include "console/program_end.h"
 #include "ports/device_printer_port.h"
 #include "ports/printer_ports.h"
+#include "ports/printer_setting.h"
 #include "signals/signals.h"
 #include "support/recording_printer_port.h"
 
@@ -181,9 +182,13 @@ TEST_P(DeviceOpenFailure, GivesItsCodeAndReasonAndLeavesNothingOpen) {
     device.open_errno = GetParam().open_errno;
     device.mode = GetParam().mode;
     DevicePrinterPort port("/dev/lp0", 30s, device);
+    // Only a device that is not there gets the hint.
+    const std::string hint = GetParam().expected == ErrorCode::DeviceUnavailable
+                                 ? std::string(missing_printer_hint("/dev/lp0"))
+                                 : "";
     EXPECT_EQ(port.open(),
               (PrinterCondition{GetParam().expected,
-                                lp0_reason(GetParam().reason, GetParam().open_errno)}));
+                                lp0_reason(GetParam().reason, GetParam().open_errno) + hint}));
     EXPECT_EQ(device.closes, device.open_errno == 0 ? 1 : 0);
     EXPECT_EQ(device.writes, 0);
 }
@@ -238,7 +243,8 @@ TEST(DevicePrinterPort, TerminalThatRefusesRawModeIsClosed) {
     device.tcsetattr_errno = EIO;
     DevicePrinterPort port("/dev/ttyS0", 30s, device);
     EXPECT_EQ(port.open(), (PrinterCondition{ErrorCode::DeviceUnavailable,
-                                             "printer /dev/ttyS0: Input/output error"}));
+                                             "printer /dev/ttyS0: Input/output error" +
+                                                 std::string(missing_printer_hint("/dev/ttyS0"))}));
     EXPECT_EQ(device.closes, 1);
 }
 
@@ -445,7 +451,9 @@ TEST(DevicePrinterPortOnTheSystem, DevFullIsOutOfPaper) {
 TEST(DevicePrinterPortOnTheSystem, MissingPathIsUnavailable) {
     EXPECT_EQ(DevicePrinterPort("/dev/zorix-no-such-printer").open(),
               (PrinterCondition{ErrorCode::DeviceUnavailable,
-                                "printer /dev/zorix-no-such-printer: No such file or directory"}));
+                                "printer /dev/zorix-no-such-printer: No such file or directory (no "
+                                "printer here? ZORIX_LPT1=pdf:labels.pdf draws the labels into "
+                                "a PDF)"}));
 }
 
 TEST(DevicePrinterPortOnTheSystem, RegularFileIsUnavailableAndLeftUntouched) {
@@ -461,7 +469,8 @@ TEST(DevicePrinterPortOnTheSystem, RegularFileIsUnavailableAndLeftUntouched) {
     DevicePrinterPort port(path);
     EXPECT_EQ(port.open(),
               (PrinterCondition{ErrorCode::DeviceUnavailable,
-                                "printer " + std::string(path) + ": not a character device"}));
+                                "printer " + std::string(path) + ": not a character device" +
+                                    std::string(missing_printer_hint(path))}));
 
     struct stat after {};
     ASSERT_EQ(stat(path, &after), 0);

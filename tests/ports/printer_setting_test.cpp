@@ -54,5 +54,24 @@ TEST(PrinterSetting, RefusedFormsSayWhy) {
     }
 }
 
+TEST(PrinterSetting, AMissingDeviceHintsAtTheFilePrinters) {
+    constexpr std::string_view pdf_instead =
+        " (no printer here? ZORIX_LPT1=pdf:labels.pdf draws the labels into a PDF)";
+    constexpr std::string_view file_forms =
+        " (to print into a file, write ZORIX_LPT1=pdf:labels.pdf, png:... or file:...)";
+    const struct {
+        std::string_view path;
+        std::string_view hint;
+    } cases[] = {
+        {"/dev/lp0", pdf_instead},       {"/dev/usb/lp0", pdf_instead}, {"labels.pdf", file_forms},
+        {"/tmp/Labels.PNG", file_forms}, {"capture.prn", file_forms},   {"pdf", pdf_instead},
+        {"labels.pdf.bak", pdf_instead}, {".prn", file_forms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(missing_printer_hint(c.path), c.hint);
+    }
+}
+
 } // namespace
 } // namespace zorix
