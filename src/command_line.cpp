@@ -1,8 +1,10 @@
 #include "command_line.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
+#include "batch/batch_options.h"
 #include "version.h"
 
 namespace zorix {
@@ -56,6 +58,7 @@ void put(std::string_view text, std::FILE* stream) {
 std::optional<int> answer_command_line(std::span<char* const> arguments) {
     if (arguments.empty()) return std::nullopt;
     const std::string_view first = arguments[0];
+    if (asks_for_batch(std::array{first})) return std::nullopt; // main hands the run over
     if (arguments.size() == 1 && first == "--help") {
         put(help_text, stdout);
         return 0;

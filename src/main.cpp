@@ -2,7 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
+#include <vector>
 
+#include "batch/batch_options.h"
+#include "batch_run/batch_run.h"
 #include "command_line.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
         return exit_status::startup_failure;
     }
     if (!stock_setting_is_valid()) return exit_status::startup_failure;
+    if (const std::vector<std::string_view> batch(argv + 1, argv + argc); asks_for_batch(batch))
+        return run_batch(batch, setting ? setting : "");
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
     auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {

@@ -1,0 +1,142 @@
+#include "batch/batch_options.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace zorix {
+
+namespace {
+
+struct JobName {
+    std::string_view word;
+    std::string_view menu_answer;
+    BatchJob job;
+};
+constexpr std::array<JobName, 5> job_names = {{
+    {"test", "0", BatchJob::PrinterTest},
+    {"standard", "1", BatchJob::Standard},
+    {"double", "2", BatchJob::DoubleSize},
+    {"compressed", "3", BatchJob::Compressed},
+    {"envelope", "4", BatchJob::Envelope},
+}};
+
+// What an option's value sets, or the problem with it.
+struct Chosen {
+    std::optional<BatchJob> job;
+    std::optional<std::int16_t> copies;
+    std::optional<InputFormat> format;
+    std::optional<std::string> file;
+};
+using ValueReader = std::string (*)(std::string_view value, Chosen& chosen);
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+std::string read_job(std::string_view value, Chosen& chosen) {
+    for (const JobName& name : job_names)
+        if (value == name.word || value == name.menu_answer) {
+            chosen.job = name.job;
+            return {};
+        }
+    return "--print " + quoted(value) +
+           ": the job is test, standard, double, compressed or envelope (or the menu's 0 to 4)";
+}
+
+std::string read_copies(std::string_view value, Chosen& chosen) {
+    int count = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    const bool digits_only = !value.empty() && value.front() != '-' && end == value.end();
+    if (error != std::errc{} || !digits_only || count > std::numeric_limits<std::int16_t>::max())
+        return "--copies " + quoted(value) + ": the number of copies is 0 to 32767";
+    chosen.copies = static_cast<std::int16_t>(count);
+    return {};
+}
+
+std::string read_format(std::string_view value, Chosen& chosen) {
+    if (value == "csv")
+        chosen.format = InputFormat::Csv;
+    else if (value == "text")
+        chosen.format = InputFormat::Text;
+    else
+        return "--format " + quoted(value) + ": the format is csv or text";
+    return {};
+}
+
+struct Option {
+    std::string_view name;
+    ValueReader read;
+};
+constexpr std::array<Option, 3> options = {{
+    {"--print", read_job},
+    {"--copies", read_copies},
+    {"--format", read_format},
+}};
+
+bool names_csv(std::string_view file) {
+    constexpr std::string_view extension = ".csv";
+    if (file.size() <= extension.size()) return false;
+    return std::equal(
+        extension.begin(), extension.end(), file.end() - extension.size(),
+        [](char wanted, char c) { return wanted == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+}
+
+// The request from what the options chose; a problem when they do not go together.
+BatchOptions request_of(const Chosen& chosen) {
+    BatchRequest request;
+    request.job = *chosen.job;
+    request.copies = chosen.copies.value_or(1);
+    if (request.job == BatchJob::PrinterTest) {
+        if (chosen.file) return {{}, "the printer test reads no file: " + quoted(*chosen.file)};
+        return {request, {}};
+    }
+    request.file = chosen.file.value_or("-");
+    request.format =
+        chosen.format.value_or(names_csv(request.file) ? InputFormat::Csv : InputFormat::Text);
+    return {request, {}};
+}
+
+} // namespace
+
+bool asks_for_batch(std::span<const std::string_view> arguments) {
+    return !arguments.empty() &&
+           (arguments[0] == "--print" || arguments[0].starts_with("--print="));
+}
+
+BatchOptions read_batch_options(std::span<const std::string_view> arguments) {
+    Chosen chosen;
+    bool options_ended = false;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const std::string_view argument = arguments[k];
+        if (!options_ended && argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (options_ended || argument == "-" || !argument.starts_with("-")) {
+            if (chosen.file) return {{}, "one file at most: " + quoted(argument)};
+            chosen.file = std::string(argument);
+            continue;
+        }
+        const std::string_view name = argument.substr(0, argument.find('='));
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [name](const Option& o) { return o.name == name; });
+        if (option == options.end()) return {{}, "unrecognized option " + quoted(argument)};
+        std::string_view value;
+        if (name.size() < argument.size())
+            value = argument.substr(name.size() + 1);
+        else if (k + 1 < arguments.size())
+            value = arguments[++k];
+        else
+            return {{}, "option " + quoted(name) + " requires an argument"};
+        if (std::string problem = option->read(value, chosen); !problem.empty())
+            return {{}, std::move(problem)};
+    }
+    if (!chosen.job)
+        return {{}, "--print names the job: test, standard, double, compressed or envelope"};
+    return request_of(chosen);
+}
+
+} // namespace zorix
