@@ -13,11 +13,21 @@ namespace {
 
 constexpr std::string_view help_text =
     R"(Usage: zorix [--help | --version]
+       zorix --print JOB [--copies N] [--format csv|text] [FILE | -]
 
 ZORIX prints labels on a dot-matrix printer that understands the Epson control
 codes: text labels in standard, double-size and compressed characters, envelope
 address labels and a printer test label. Started without arguments it runs full
 screen in a terminal of at least 80 columns and 25 rows.
+
+Labels from a file, printed without the screens (for scripts and cron):
+  --print JOB        the job for every label: test, standard, double, compressed
+                     or envelope (the menu's 0 to 4)
+  --copies N         0 to 32767 copies of each label (1); the envelope and the
+                     printer test are sent N times
+  --format csv|text  csv: a record a label, a field a line; text: a line a label
+                     line, an empty line between labels (csv for FILE.csv)
+  FILE               the labels in UTF-8; - or none: standard input
 
 Environment:
   ZORIX_LPT1   the printer; without it /dev/lp0
