@@ -20,7 +20,7 @@ class CsvParser {
             reading.records.push_back(std::move(record));
             if (at_ < text_.size()) at_ += text_[at_] == '\r' ? 2 : 1; // the line end
         }
-        while (!reading.records.empty() && reading.records.back().empty_line)
+        while (!reading.error && !reading.records.empty() && reading.records.back().empty_line)
             reading.records.pop_back();
         return reading;
     }

@@ -49,6 +49,8 @@ std::optional<std::vector<LabelLines>> checked_labels(const BatchRequest& reques
     if (request.job == BatchJob::PrinterTest) return std::vector<LabelLines>{};
     const std::string name = request.file == "-" ? "standard input" : request.file;
     const InputFile file = read_input_file(request.file);
+    // Stopped while reading: what came so far is not checked, and nothing is printed.
+    if (stopping_signal()) return std::vector<LabelLines>{};
     if (!file.problem.empty()) {
         say(name + ": " + file.problem);
         return std::nullopt;
