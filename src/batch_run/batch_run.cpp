@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -65,6 +67,48 @@ std::optional<std::vector<LabelLines>> checked_labels(const BatchRequest& reques
     return std::move(input.labels);
 }
 
+// How the printing ended: the exit status, and the labels printed.
+struct Outcome {
+    int status = exit_status::normal;
+    std::size_t printed = 0;
+};
+
+Outcome send(const BatchRequest& request, const std::vector<LabelLines>& labels,
+             PrinterChannel& printer, ProgressReport& progress) {
+    bool handing_over = false;
+    try {
+        print_batch(request, labels, printer, progress);
+        // A spooler gets the whole batch as one job, also when it was stopped.
+        handing_over = true;
+        printer.flush();
+        const int signal = stopping_signal();
+        return {signal ? exit_status::signal_base + signal : exit_status::normal,
+                progress.labels()};
+    } catch (const PrinterFault& fault) {
+        progress.clear();
+        std::fprintf(stderr, "%s\n", fatal_error_line(fault.condition.code, fault.where).c_str());
+        say(fault.condition.reason);
+        // A batch that failed at the hand-over at the end was not printed at all.
+        return {static_cast<int>(fault.condition.code), handing_over ? 0 : progress.labels()};
+    } catch (const ProgramEnd& end) {
+        // A second SIGINT or SIGTERM, or another terminating signal, while the printer kept
+        // the batch waiting: the job being sent is cut short.
+        return {end.status, progress.labels()};
+    }
+}
+
+void say_summary(const Outcome& outcome, std::size_t total, const std::string& printer) {
+    const std::string printed = std::to_string(outcome.printed);
+    const std::string where = " printed to " + printer;
+    if (outcome.status > exit_status::signal_base)
+        say("stopped by " + signal_name(outcome.status - exit_status::signal_base) + ": " +
+            printed + " of " + labels_text(total) + where);
+    else if (outcome.status != exit_status::normal)
+        say(printed + " of " + labels_text(total) + where);
+    else
+        say(labels_text(outcome.printed) + where);
+}
+
 } // namespace
 
 int run_batch(std::span<const std::string_view> arguments, std::string_view printer_setting) {
@@ -80,46 +124,15 @@ int run_batch(std::span<const std::string_view> arguments, std::string_view prin
     const auto labels = checked_labels(request);
     if (!labels) return exit_status::startup_failure;
 
-    const std::string printer_name =
-        std::string(printer_setting.empty() ? default_printer_device : printer_setting);
-    const std::size_t total = batch_label_count(request, labels->size());
     auto port = make_printer_port(printer_setting);
     PrinterChannel printer(*port);
     ProgressReport progress;
-    int status = exit_status::normal;
-    std::size_t printed = 0;
-    bool handing_over = false;
-    try {
-        print_batch(request, *labels, printer, progress);
-        // A spooler gets the whole batch as one job, also when it was stopped.
-        handing_over = true;
-        printer.flush();
-        printed = progress.labels();
-    } catch (const PrinterFault& fault) {
-        // A batch that failed at the hand-over at the end was not printed at all.
-        printed = handing_over ? 0 : progress.labels();
-        progress.clear();
-        std::fprintf(stderr, "%s\n", fatal_error_line(fault.condition.code, fault.where).c_str());
-        say(fault.condition.reason);
-        status = static_cast<int>(fault.condition.code);
-    } catch (const ProgramEnd& end) {
-        // A second SIGINT or SIGTERM, or another terminating signal, while the printer kept
-        // the batch waiting: the job being sent is cut short.
-        printed = progress.labels();
-        status = end.status;
-    }
+    const Outcome outcome = send(request, *labels, printer, progress);
     printer.close();
     progress.clear();
-    const int signal = status == exit_status::normal ? stopping_signal() : 0;
-    if (signal) status = exit_status::signal_base + signal;
-    if (status > exit_status::signal_base)
-        say("stopped by " + signal_name(status - exit_status::signal_base) + ": " +
-            std::to_string(printed) + " of " + labels_text(total) + " printed to " + printer_name);
-    else if (status != exit_status::normal)
-        say(std::to_string(printed) + " of " + labels_text(total) + " printed to " + printer_name);
-    else
-        say(labels_text(printed) + " printed to " + printer_name);
-    return status;
+    say_summary(outcome, batch_label_count(request, labels->size()),
+                std::string(printer_setting.empty() ? default_printer_device : printer_setting));
+    return outcome.status;
 }
 
 } // namespace zorix
