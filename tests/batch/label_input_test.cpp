@@ -1,5 +1,6 @@
-// A label file checked whole: its records as the job's labels, the problems that keep it from
-// being printed and the warnings, each naming its record and line.
+// A label file checked whole: its records as the job's labels, filled up with empty lines, and
+// the warnings, each naming its record and line. The problems are in program/, with the
+// printer they keep from printing.
 #include <gtest/gtest.h>
 
 #include "batch/label_input.h"
@@ -12,60 +13,6 @@ std::vector<std::string> messages(const std::vector<InputNotice>& notices) {
     for (const InputNotice& notice : notices)
         texts.push_back(notice.message());
     return texts;
-}
-
-TEST(LabelInput, EveryProblemIsNamedByItsRecordAndLine) {
-    const struct {
-        const char* name;
-        BatchJob job;
-        InputFormat format;
-        std::string text;
-        std::vector<std::string> problems;
-    } cases[] = {
-        {"a character without a code page 437 form",
-         BatchJob::Standard,
-         InputFormat::Csv,
-         "GOOD\n\u2603,x\n",
-         {"record 2, line 1: \"\u2603\" has no code page 437 character"}},
-        {"more fields than the job's lines",
-         BatchJob::DoubleSize,
-         InputFormat::Csv,
-         "1,2,3,4\n1,2,3,4,5\n",
-         {"record 2: 5 lines, and a double-size label has 4 lines"}},
-        {"more lines than an envelope has",
-         BatchJob::Envelope,
-         InputFormat::Text,
-         "NAME\nSTREET\nCITY\nSTATE\nZIP\n",
-         {"record 1: 5 lines, and an envelope label has 4 lines: name, street, city and state, "
-          "ZIP"}},
-        {"an unterminated quote",
-         BatchJob::Standard,
-         InputFormat::Csv,
-         "a\nb,\"c\nd\n",
-         {"record 2, line 2: the quoted field is not closed"}},
-        {"invalid UTF-8",
-         BatchJob::Compressed,
-         InputFormat::Text,
-         "ok\nCaf\xE9\n",
-         {"record 1, line 2: the byte 0xE9 is not UTF-8 (save the file as UTF-8)"}},
-        {"a line over 255 characters",
-         BatchJob::Standard,
-         InputFormat::Text,
-         "A\n\n" + std::string(256, 'L'),
-         {"record 2, line 1: 256 characters, more than the 255 a line can hold"}},
-        {"every problem of the file, the CSV error last",
-         BatchJob::Standard,
-         InputFormat::Csv,
-         "\u2603\na,\u0007\n\"open",
-         {"record 1, line 1: \"\u2603\" has no code page 437 character",
-          "record 2, line 2: the control character U+0007 cannot be printed on a label",
-          "record 3, line 1: the quoted field is not closed"}},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        const LabelInput input = read_label_input(test.text, test.format, test.job);
-        EXPECT_EQ(messages(input.problems), test.problems);
-    }
 }
 
 TEST(LabelInput, RecordsAreFilledUpWithEmptyLinesAsEmptyEntriesPrint) {

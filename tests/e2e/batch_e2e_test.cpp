@@ -88,17 +88,28 @@ TEST(BatchEndToEnd, OnAPipeWithoutATerminalOnlyTheSummaryIsWritten) {
 
 TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
     TemporaryFolder folder;
-    const std::string input = folder.path("labels.csv");
-    std::ofstream(input) << "GOOD,LINE\n\xE2\x98\x83 SNOWMAN,x\n";
+    const std::string snowman = folder.path("snowman.csv");
+    std::ofstream(snowman) << "GOOD,LINE\n\xE2\x98\x83 SNOWMAN,x\n";
+    const std::string missing = folder.path("missing.csv");
+    const struct {
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {snowman, "zorix: " + snowman +
+                      ": record 2, line 1: \"\xE2\x98\x83\" has no code page 437 character\n"
+                      "zorix: " +
+                      snowman + ": nothing printed\n"},
+        {missing, "zorix: " + missing + ": No such file or directory\n"},
+        {folder.folder(), "zorix: " + folder.folder() + ": Is a directory\n"},
+    };
     const std::string capture = folder.path("labels.prn");
-    const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
-                                                 "--print 1 " + input, "/dev/null");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "zorix: " + input +
-                               ": record 2, line 1: \"\xE2\x98\x83\" has no code page 437 "
-                               "character\nzorix: " +
-                               input + ": nothing printed\n");
-    EXPECT_FALSE(std::filesystem::exists(capture)) << "the printer was opened";
+    for (const auto& test : cases) {
+        const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
+                                                     "--print 1 " + test.file, "/dev/null");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, test.err);
+        EXPECT_FALSE(std::filesystem::exists(capture)) << "the printer was opened";
+    }
 }
 
 TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
