@@ -90,6 +90,19 @@ TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
     TemporaryFolder folder;
     const std::string snowman = folder.path("snowman.csv");
     std::ofstream(snowman) << "GOOD,LINE\n\xE2\x98\x83 SNOWMAN,x\n";
+    const std::string latin1 = folder.path("latin1.txt"); // twelve lines of another encoding
+    std::string latin1_err;
+    {
+        std::ofstream file(latin1);
+        for (int n = 1; n <= 12; ++n) {
+            file << "Caf\xE9 " << n << "\n\n";
+            if (n <= 10)
+                latin1_err += "zorix: " + latin1 + ": record " + std::to_string(n) +
+                              ", line 1: the byte 0xE9 is not UTF-8 (save the file as UTF-8)\n";
+        }
+    }
+    latin1_err +=
+        "zorix: " + latin1 + ": 2 more problems\nzorix: " + latin1 + ": nothing printed\n";
     const std::string missing = folder.path("missing.csv");
     const struct {
         std::string file;
@@ -99,6 +112,7 @@ TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
                       ": record 2, line 1: \"\xE2\x98\x83\" has no code page 437 character\n"
                       "zorix: " +
                       snowman + ": nothing printed\n"},
+        {latin1, latin1_err},
         {missing, "zorix: " + missing + ": No such file or directory\n"},
         {folder.folder(), "zorix: " + folder.folder() + ": Is a directory\n"},
     };
