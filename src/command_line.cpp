@@ -26,21 +26,44 @@ void help_mode(CommandLine& line, std::string_view) {
 void version_mode(CommandLine& line, std::string_view) {
     line.mode = Mode::Version;
 }
+void print_mode(CommandLine& line, std::string_view job) {
+    line.mode = Mode::Print;
+    line.batch_arguments.job = job;
+}
+void copies_value(CommandLine& line, std::string_view copies) {
+    line.batch_arguments.copies = copies;
+}
+void format_value(CommandLine& line, std::string_view format) {
+    line.batch_arguments.format = format;
+}
 
 // clang-format off
 constexpr Option options[] = {
-    {"help",    'h', {}, "show this help, then exit",                           true, help_mode},
-    {"version", 'V', {}, "show the version and the printers it has, then exit", true, version_mode},
+    {"help",    'h', {},  "show this help, then exit", true, help_mode},
+    {"version", 'V', {},  "show the version and the printers it has, then exit", true, version_mode},
+    {"print",   0, "JOB", "print JOB's labels from FILE, without the screens", false, print_mode},
+    {"copies",  0, "N",   "with --print: 0 to 32767 copies of each label (1)", false, copies_value},
+    {"format",  0, "FORMAT", "with --print: csv or text (csv for FILE.csv)", false, format_value},
 };
 // clang-format on
 
-constexpr std::string_view usage_line = "Usage: zorix [OPTION]\n";
+constexpr std::string_view usage_line =
+    "Usage: zorix [OPTION]\n"
+    "  or:  zorix --print JOB [--copies N] [--format FORMAT] [FILE | -]\n";
 
 constexpr std::string_view description =
     R"(ZORIX prints labels on a dot-matrix printer that understands the Epson control
 codes: text labels in standard, double-size and compressed characters, envelope
 address labels and a printer test label. Without an option it runs full screen
 in a terminal of at least 80 columns and 25 rows.
+)";
+
+constexpr std::string_view labels_from_a_file =
+    R"(With --print, ZORIX prints the labels of FILE (- or none: standard input) for
+scripts and cron, without the screens: JOB is test, standard, double,
+compressed or envelope (the menu's 0 to 4). FILE is UTF-8: CSV, a record a
+label and a field a line, or text, a line a label line and an empty line
+between labels. The envelope and the printer test are sent N times.
 )";
 
 constexpr std::string_view environment =
@@ -107,7 +130,7 @@ std::string options_help() {
 std::string help_text() {
     const std::string home = std::string(home_page);
     return std::string(usage_line) + std::string(description) + "\n" + options_help() + "\n" +
-           std::string(environment) + "Report bugs to: <" + home + "/issues>\n" +
+           std::string(labels_from_a_file) + "\n" + std::string(environment) + "Report bugs to: <" + home + "/issues>\n" +
            "ZORIX home page: <" + home + ">\n";
 }
 
@@ -147,13 +170,28 @@ class Reader {
                 reading_.line.operands.push_back(argument);
             }
         }
-        if (reading_.error.empty() && !answered_ && !reading_.line.operands.empty())
-            reading_.error =
-                "unexpected argument '" + std::string(reading_.line.operands.front()) + "'";
+        if (reading_.error.empty() && !answered_) check_operands();
         return reading_;
     }
 
   private:
+    // The operands are --print's file; without --print there are none, nor its options.
+    void check_operands() {
+        CommandLine& line = reading_.line;
+        if (line.mode == Mode::Print) {
+            line.batch_arguments.files = line.operands;
+            BatchOptions batch = batch_request(line.batch_arguments);
+            line.batch = batch.request;
+            reading_.error = std::move(batch.problem);
+        } else if (!line.operands.empty()) {
+            reading_.error = "unexpected argument '" + std::string(line.operands.front()) + "'";
+        } else if (line.batch_arguments.copies || line.batch_arguments.format) {
+            reading_.error = std::string("option '--") +
+                             (line.batch_arguments.copies ? "copies" : "format") +
+                             "' goes with --print";
+        }
+    }
+
     void operands_from(std::size_t first) {
         for (std::size_t index = first; index < arguments_.size(); ++index)
             reading_.line.operands.push_back(arguments_[index]);
@@ -245,6 +283,7 @@ std::optional<int> answer_command_line(const CommandLineReading& reading) {
     case Mode::Version:
         return write_answer(version_text());
     case Mode::Run:
+    case Mode::Print:
         break;
     }
     return std::nullopt;

@@ -7,14 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_options.h"
+
 namespace zorix {
 
 // What the command line asks for.
-enum class Mode { Run, Help, Version };
+enum class Mode { Run, Help, Version, Print };
 
 struct CommandLine {
     Mode mode = Mode::Run;
     std::vector<std::string_view> operands; // the arguments that are not options
+    // --print's job and the options that go with it as written, and what they ask for.
+    BatchArguments batch_arguments;
+    std::optional<BatchRequest> batch;
 };
 
 // The command line, or what is wrong with it in words to follow "zorix: ".
@@ -26,6 +31,7 @@ struct CommandLineReading {
 // Reads the arguments after the program's name in order, as GNU programs do: long options
 // (--name, --name=value), short ones (-x, clustered as -xy), "--" before operands only.
 // The first --help or --version ends the reading: what follows it is not looked at.
+// With --print, the operands are its file.
 CommandLineReading read_command_line(std::span<char* const> arguments);
 
 // The help or the version on standard output (status 0, or 1 with the reason on standard

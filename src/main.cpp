@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "batch_run/batch_run.h"
 #include "command_line.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     }
     if (!stock_setting_is_valid() || !table_setting_is_valid())
         return exit_status::startup_failure;
+    if (command_line.line.batch) return run_batch(*command_line.line.batch, setting ? setting : "");
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
     auto terminal = PosixTerminal::start(signal_handlers);
     if (!terminal) {

@@ -107,6 +107,10 @@ std::size_t next_word(std::string_view text, std::size_t position) {
 
 } // namespace
 
+std::string_view tab_blanks_at(std::size_t position) {
+    return tab_blanks.substr(position % tab_width);
+}
+
 EditAction edit_action_for(Key key) {
     switch (key.kind) {
     case Key::Kind::Break:
@@ -160,7 +164,7 @@ EditResult LineEditor::apply(EditAction action, std::string_view typed) {
     case EraseToEnd:
         return cut(position_, text_.size() - position_);
     case Tab:
-        return enter(tab_blanks.substr(position_ % tab_width));
+        return enter(tab_blanks_at(position_));
     case Beep:
         unchanged.beep = true;
         return unchanged;

@@ -15,6 +15,9 @@ namespace zorix {
 
 inline constexpr std::size_t max_entry_length = 255;
 
+// The blanks a Tab enters at edit position `position`: up to the next multiple of 8.
+std::string_view tab_blanks_at(std::size_t position);
+
 // What a key does in an entry.
 enum class EditAction : std::uint8_t {
     Type,   // enters the typed characters

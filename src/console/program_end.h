@@ -2,7 +2,10 @@
 // caught in main, which restores the platform and exits with `status`.
 #pragma once
 
+#include <source_location>
 #include <string>
+
+#include "console/error_code.h"
 
 namespace zorix {
 
@@ -19,6 +22,10 @@ inline constexpr int startup_failure = 1;
 inline constexpr int break_key = 130;
 inline constexpr int signal_base = 128;
 } // namespace exit_status
+
+// The fatal error report's line: the code's message, the module and the failing call's
+// address, "Device timeout in module ZORIX407 at address 1A2B:0C3D".
+std::string fatal_error_line(ErrorCode code, std::source_location where);
 
 // The end that a terminating signal brings: at once, with 128 plus its number.
 inline ProgramEnd signal_end(int signal) {

@@ -36,6 +36,13 @@ std::string address_of(const std::source_location& where) {
 
 } // namespace
 
+std::string fatal_error_line(ErrorCode code, std::source_location where) {
+    std::string report(error_message(code));
+    report.append(" in module ").append(module_name).append(" at address ");
+    report.append(address_of(where));
+    return report;
+}
+
 void TextConsole::end_program() {
     hide_key_line();
     cursor_shape_ = CursorShape::Hidden;
@@ -44,9 +51,7 @@ void TextConsole::end_program() {
 }
 
 void TextConsole::report_fatal_error(ErrorCode code, std::source_location where) {
-    std::string report(error_message(code));
-    report.append(" in module ").append(module_name).append(" at address ");
-    report.append(address_of(where));
+    std::string report = fatal_error_line(code, where);
     plain_new_line();
     plain_text(report);
     plain_new_line();

@@ -1,6 +1,7 @@
 #include "jobs/envelope_job.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -15,19 +16,12 @@ namespace {
 using enum PrintEnding;
 using namespace glyph;
 
-// The job's entries, each exactly as typed.
-struct EnvelopeAddress {
-    std::string name;
-    std::string street;
-    std::string city_state;
-    std::string zip;
-};
-
+constexpr std::string_view max_chars_text = "24";
 constexpr std::string_view address_template = "                        ";
 constexpr std::string_view zip_template = "     -    ";
 
 EnvelopeAddress enter_address(TextConsole& console) {
-    draw_job_header(console, "E N V E L O P E    A D D R E S S    L A B E L", 18, "24");
+    draw_job_header(console, "E N V E L O P E    A D D R E S S    L A B E L", 18, max_chars_text);
     console.locate(7, 17);
     console.print_text("THIS OPTION ALLOWS YOU TO PRINT   ADDRESS LABEL", NewLine);
     console.set_colour(blinking(Colour::LightRed), Colour::Black);
@@ -85,16 +79,6 @@ void draw_envelope(TextConsole& console, const EnvelopeAddress& address) {
     console.print_text(address.zip, StayOnLine);
 }
 
-void print_address(PrinterChannel& printer, const EnvelopeAddress& address) {
-    printer.printer_line(control::double_width_on);
-    printer.printer_line(address.name);
-    printer.printer_line(address.street);
-    printer.printer_line(address.city_state);
-    printer.printer_spaces(14);
-    printer.printer_line(address.zip);
-    printer.printer_line(control::double_width_off);
-}
-
 } // namespace
 
 void run_envelope_job(TextConsole& console, PrinterChannel& printer) {
@@ -108,6 +92,22 @@ void run_envelope_job(TextConsole& console, PrinterChannel& printer) {
         print_address(printer, address);
         return;
     }
+}
+
+int announced_address_length() {
+    int length = 0;
+    std::from_chars(max_chars_text.data(), max_chars_text.data() + max_chars_text.size(), length);
+    return length;
+}
+
+void print_address(PrinterChannel& printer, const EnvelopeAddress& address) {
+    printer.printer_line(control::double_width_on);
+    printer.printer_line(address.name);
+    printer.printer_line(address.street);
+    printer.printer_line(address.city_state);
+    printer.printer_spaces(14);
+    printer.printer_line(address.zip);
+    printer.printer_line(control::double_width_off);
 }
 
 } // namespace zorix

@@ -17,6 +17,10 @@ void run_printer_test(TextConsole& console, PrinterChannel& printer) {
     console.print_text("T H I S    I S    A    P R I N T E R    T E S T    O N L Y",
                        PrintEnding::NewLine);
     wait_for_start(console);
+    print_test_label(printer);
+}
+
+void print_test_label(PrinterChannel& printer) {
     const std::string first_line = "Line 1 TEST - ZORIX " + std::string(program_version);
     const std::array<std::string_view, 8> test_label = {
         control::double_width_on,

@@ -9,4 +9,7 @@ namespace zorix {
 
 void run_printer_test(TextConsole& console, PrinterChannel& printer);
 
+// The test label's print stream.
+void print_test_label(PrinterChannel& printer);
+
 } // namespace zorix

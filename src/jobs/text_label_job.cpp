@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -132,21 +133,6 @@ void draw_label_preview(TextConsole& console, const LabelJob& job, const LabelMo
     }
 }
 
-// The print stream: the mode's codes, the lines and two empty lines per copy.
-void print_label_copies(PrinterChannel& printer, const LabelJob& job,
-                        const LabelModeLayout& layout) {
-    if (!layout.codes_before.empty()) printer.printer_line(layout.codes_before);
-    // The copies are counted in single precision; every 16-bit count is exact in it.
-    const float count = job.copies;
-    for (float counter = 1; counter <= count; counter += 1) {
-        for (const std::string& line : job.lines)
-            printer.printer_line(line);
-        printer.printer_line("");
-        printer.printer_line("");
-    }
-    if (!layout.codes_after.empty()) printer.printer_line(layout.codes_after);
-}
-
 } // namespace
 
 void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode mode) {
@@ -166,9 +152,35 @@ void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode
         console.set_colour(Colour::BrightWhite, Colour::Blue);
         console.clear_screen();
         wait_for_start(console);
-        print_label_copies(printer, job, layout);
+        print_label_copies(printer, mode, job.copies, job.lines);
         return;
     }
+}
+
+int label_line_count(LabelMode mode) {
+    return layout_of(mode).line_count;
+}
+
+int announced_line_length(LabelMode mode) {
+    const std::string_view figure = layout_of(mode).max_chars_text;
+    int length = 0;
+    std::from_chars(figure.data(), figure.data() + figure.size(), length);
+    return length;
+}
+
+void print_label_copies(PrinterChannel& printer, LabelMode mode, std::int16_t copies,
+                        std::span<const std::string> lines) {
+    const LabelModeLayout& layout = layout_of(mode);
+    if (!layout.codes_before.empty()) printer.printer_line(layout.codes_before);
+    // The copies are counted in single precision; every 16-bit count is exact in it.
+    const float count = copies;
+    for (float counter = 1; counter <= count; counter += 1) {
+        for (const std::string& line : lines)
+            printer.printer_line(line);
+        printer.printer_line("");
+        printer.printer_line("");
+    }
+    if (!layout.codes_after.empty()) printer.printer_line(layout.codes_after);
 }
 
 } // namespace zorix

@@ -23,6 +23,8 @@ constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
                            SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 volatile std::sig_atomic_t termination = 0;
+volatile std::sig_atomic_t stop_asked = 0;
+bool without_screen = false;
 std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false};
 int pipe_fds[2] = {-1, -1};
 
@@ -41,10 +43,12 @@ bool replaced[NSIG];
 
 void on_signal(int number) {
     const int saved_errno = errno;
+    if (without_screen && (number == SIGINT || number == SIGTERM) && stop_asked == 0) {
+        stop_asked = number;
+        errno = saved_errno;
+        return;
+    }
     switch (number) {
-    case SIGINT:
-        interrupt = true;
-        break;
     case SIGWINCH:
         resize = true;
         break;
@@ -54,6 +58,13 @@ void on_signal(int number) {
     case SIGCONT:
         cont = true;
         break;
+    case SIGINT:
+        if (!without_screen) {
+            interrupt = true;
+            break;
+        }
+        // Without the screen there is no Ctrl+Break: a second SIGINT ends the program.
+        [[fallthrough]];
     default:
         if (termination == 0) termination = number;
     }
@@ -82,10 +93,14 @@ void replace(int number, void (*handler)(int)) {
 
 } // namespace
 
-Handlers::Handlers() {
+Handlers::Handlers(Use use) {
     if (pipe_fds[0] < 0 && pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) pipe_fds[0] = -1;
-    for (int number : terminal_signals)
-        replace(number, on_signal);
+    without_screen = use == Use::Batch;
+    if (without_screen)
+        replace(SIGINT, on_signal);
+    else
+        for (int number : terminal_signals)
+            replace(number, on_signal);
     for (int number : terminating)
         replace(number, on_signal);
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
@@ -119,6 +134,9 @@ void drain_wake() {
 
 int termination_signal() {
     return termination;
+}
+int stop_request() {
+    return stop_asked;
 }
 bool take_interrupt() {
     return take(interrupt);

@@ -11,7 +11,18 @@ namespace zorix::signals {
 // core (SIGSEGV, SIGABRT and the like) are crashes; SIGPIPE is ignored.
 class Handlers {
   public:
-    Handlers();
+    enum class Use {
+        // The full screen: SIGINT is Ctrl+Break; SIGWINCH, SIGTSTP and SIGCONT are the
+        // terminal's.
+        Screen,
+        // A run without the screen (zorix --print): the first SIGINT or SIGTERM asks the
+        // program to stop where it can (stop_request) and wakes no wait, so that a label
+        // being sent is finished; a second one ends it as a terminating signal does.
+        // SIGWINCH, SIGTSTP and SIGCONT keep their default actions.
+        Batch,
+    };
+
+    explicit Handlers(Use use = Use::Screen);
     ~Handlers(); // the dispositions found are put back
     Handlers(const Handlers&) = delete;
     Handlers& operator=(const Handlers&) = delete;
@@ -29,6 +40,9 @@ void drain_wake();
 // The first terminating signal that came (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, ...), or 0.
 // It stays set.
 int termination_signal();
+// In a run without the screen: the SIGINT or SIGTERM that asked the program to stop, or 0.
+// It stays set.
+int stop_request();
 // Each returns whether its signal came since the last call, and clears it.
 bool take_interrupt(); // SIGINT: Ctrl+Break
 bool take_resize();    // SIGWINCH

@@ -104,7 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"-xh", Answer::Nothing, "invalid option -- 'x'"},
                       Form{"labels", Answer::Nothing, "unexpected argument 'labels'"},
                       Form{"-", Answer::Nothing, "unexpected argument '-'"},
-                      Form{"-- --help", Answer::Nothing, "unexpected argument '--help'"}));
+                      Form{"-- --help", Answer::Nothing, "unexpected argument '--help'"},
+                      // --print and its options read as the others are.
+                      Form{"--print 1 --help", Answer::Help, {}},
+                      Form{"--print", Answer::Nothing, "option '--print' requires an argument"},
+                      Form{"--print=2 --copies", Answer::Nothing,
+                           "option '--copies' requires an argument"},
+                      Form{"--print 1 --colour red", Answer::Nothing,
+                           "unrecognized option '--colour'"},
+                      Form{"--print 1 -c 2", Answer::Nothing, "invalid option -- 'c'"},
+                      Form{"--print 1 a.csv b.csv", Answer::Nothing, "one file at most: 'b.csv'"},
+                      Form{"--print test -- labels.csv", Answer::Nothing,
+                           "the printer test reads no file: 'labels.csv'"},
+                      Form{"--copies 2", Answer::Nothing, "option '--copies' goes with --print"},
+                      Form{"--format=csv labels.csv", Answer::Nothing,
+                           "unexpected argument 'labels.csv'"}));
 
 TEST(CommandLine, HelpNamesEverySettingWithinEightyColumns) {
     const Outcome help = run_outside_terminal("--help");

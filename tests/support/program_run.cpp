@@ -1,5 +1,6 @@
 #include "support/program_run.h"
 
+#include "batch/batch_jobs.h"
 #include "console/program_end.h"
 #include "flow/program_flow.h"
 #include "flow/run_with_printer.h"
@@ -20,6 +21,23 @@ int ProgramRun::run(const std::function<void()>& body) {
 
 int ProgramRun::run_program() {
     return run([this] { zorix::run_program(console, printer); });
+}
+
+std::size_t ProgramRun::print_batch(const BatchRequest& request, std::string_view input) {
+    struct Unstopped final : BatchProgress {
+        bool stop_requested() override { return false; }
+        void printed(std::size_t, std::size_t) override {}
+    } progress;
+    LabelInput labels;
+    if (request.job != BatchJob::PrinterTest) {
+        labels = read_label_input(input, request.format, request.job);
+        batch_problems = labels.problems;
+        if (!batch_problems.empty()) return 0;
+    }
+    const std::size_t printed = zorix::print_batch(request, labels.labels, printer, progress);
+    printer.flush();
+    printer.close();
+    return printed;
 }
 
 } // namespace zorix::testing

@@ -4,8 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "batch/batch_request.h"
+#include "batch/label_input.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "printer/printer_channel.h"
@@ -35,6 +39,12 @@ struct ProgramRun {
     // normal end after it, the printer released last.
     int run(const std::function<void()>& body);
     int run_program();
+
+    // Prints `input` as zorix --print does, without the screens: read and checked whole,
+    // then every job to this run's printer and one hand-over at the end; the labels printed.
+    // Nothing is printed when the input has problems, which `batch_problems` then holds.
+    std::size_t print_batch(const BatchRequest& request, std::string_view input = {});
+    std::vector<InputNotice> batch_problems;
 };
 
 } // namespace zorix::testing
