@@ -36,6 +36,9 @@ void copies_value(CommandLine& line, std::string_view copies) {
 void format_value(CommandLine& line, std::string_view format) {
     line.batch_arguments.format = format;
 }
+void check_flag(CommandLine& line, std::string_view) {
+    line.batch_arguments.check = true;
+}
 
 // clang-format off
 constexpr Option options[] = {
@@ -44,12 +47,14 @@ constexpr Option options[] = {
     {"print",   0, "JOB", "print JOB's labels from FILE, without the screens", false, print_mode},
     {"copies",  0, "N",   "with --print: 0 to 32767 copies of each label (1)", false, copies_value},
     {"format",  0, "FORMAT", "with --print: csv or text (csv for FILE.csv)", false, format_value},
+    {"check",   0, {},    "with --print: stop before printing if a line would leave its label",
+                                                                                 false, check_flag},
 };
 // clang-format on
 
 constexpr std::string_view usage_line =
     "Usage: zorix [OPTION]\n"
-    "  or:  zorix --print JOB [--copies N] [--format FORMAT] [FILE | -]\n";
+    "  or:  zorix --print JOB [--copies N] [--format FORMAT] [--check] [FILE | -]\n";
 
 constexpr std::string_view description =
     R"(ZORIX prints labels on a dot-matrix printer that understands the Epson control
@@ -152,6 +157,14 @@ const Option* option_lettered(char letter) {
     return found == std::end(options) ? nullptr : found;
 }
 
+// The name of an option of --print's given without it, if any.
+const char* batch_option_given(const BatchArguments& arguments) {
+    if (arguments.copies) return "copies";
+    if (arguments.format) return "format";
+    if (arguments.check) return "check";
+    return nullptr;
+}
+
 // Reads the arguments from `at` on, one option or operand at a time.
 class Reader {
   public:
@@ -185,10 +198,8 @@ class Reader {
             reading_.error = std::move(batch.problem);
         } else if (!line.operands.empty()) {
             reading_.error = "unexpected argument '" + std::string(line.operands.front()) + "'";
-        } else if (line.batch_arguments.copies || line.batch_arguments.format) {
-            reading_.error = std::string("option '--") +
-                             (line.batch_arguments.copies ? "copies" : "format") +
-                             "' goes with --print";
+        } else if (const char* alone = batch_option_given(line.batch_arguments)) {
+            reading_.error = std::string("option '--") + alone + "' goes with --print";
         }
     }
 

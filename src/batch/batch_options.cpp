@@ -101,7 +101,9 @@ BatchOptions batch_request(const BatchArguments& arguments) {
             return {{}, std::move(problem)};
     if (arguments.files.size() > 1) return {{}, "one file at most: " + quoted(arguments.files[1])};
     if (!arguments.files.empty()) chosen.file = std::string(arguments.files[0]);
-    return request_of(chosen);
+    BatchOptions options = request_of(chosen);
+    if (options.request) options.request->check = arguments.check;
+    return options;
 }
 
 } // namespace zorix

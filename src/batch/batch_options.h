@@ -16,6 +16,7 @@ struct BatchArguments {
     std::string_view job; // --print's value
     std::optional<std::string_view> copies, format;
     std::vector<std::string_view> files; // the arguments that are not options
+    bool check = false;
 };
 
 // The request, or what is wrong with the arguments, for standard error after "zorix: ".

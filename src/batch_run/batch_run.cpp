@@ -1,6 +1,7 @@
 #include "batch_run/batch_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -8,9 +9,13 @@
 #include <vector>
 
 #include "batch/label_input.h"
+#include "batch/batch_fit.h"
 #include "batch_run/input_file.h"
 #include "batch_run/progress_report.h"
+#include "charset/cp437.h"
 #include "console/program_end.h"
+#include "paper/character_table.h"
+#include "paper/stock.h"
 #include "ports/printer_ports.h"
 #include "ports/printer_setting.h"
 #include "printer/printer_channel.h"
@@ -66,6 +71,31 @@ std::optional<std::vector<LabelLines>> checked_labels(const BatchRequest& reques
     return std::move(input.labels);
 }
 
+// With --check: whether every printed line of the batch lies on its label of ZORIX_STOCK
+// (checked at start-up), with the printer in ZORIX_TABLE's table; those that do not are
+// listed.
+bool fits_the_stock(const BatchRequest& request, const std::vector<LabelLines>& labels) {
+    const char* stock_setting = std::getenv("ZORIX_STOCK");
+    const char* table_setting = std::getenv("ZORIX_TABLE");
+    const std::string stock_name = stock_setting ? stock_setting : "plain";
+    const auto stock = paper::check_stock(stock_name).stock;
+    const auto table = paper::parse_character_table(table_setting ? table_setting : "");
+    if (!stock || !table) return false; // refused at start-up already
+    const auto outside = batch_lines_outside(request, labels, *stock, *table);
+    if (outside.empty()) return true;
+    for (const paper::LineOutside& line : outside) {
+        std::string text;
+        for (const char code : line.text)
+            text += cp437_glyph(static_cast<std::uint8_t>(code));
+        say(paper::describe(line, text));
+    }
+    const bool one = outside.size() == 1;
+    say(std::to_string(outside.size()) + " printed " + (one ? "line" : "lines") + " would leave " +
+        (one ? "its label" : "their labels") + " on ZORIX_STOCK=" + stock_name +
+        ": nothing printed");
+    return false;
+}
+
 // How the printing ended: the exit status, and the labels printed.
 struct Outcome {
     int status = exit_status::normal;
@@ -115,6 +145,7 @@ int run_batch(const BatchRequest& request, std::string_view printer_setting) {
     const signals::Handlers signal_handlers(signals::Handlers::Use::Batch);
     const auto labels = checked_labels(request);
     if (!labels) return exit_status::startup_failure;
+    if (request.check && !fits_the_stock(request, *labels)) return exit_status::startup_failure;
 
     auto port = make_printer_port(printer_setting);
     PrinterChannel printer(*port);

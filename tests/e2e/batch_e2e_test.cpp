@@ -126,6 +126,27 @@ TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
     }
 }
 
+TEST(BatchEndToEnd, CheckStopsBeforePrintingWhenALineWouldLeaveItsLabel) {
+    TemporaryFolder folder;
+    const std::string input = folder.path("labels.csv");
+    std::ofstream(input) << "SHORT,LINE\n" << std::string(48, 'W') << ",LINE TWO\n";
+    const std::string capture = folder.path("labels.prn");
+    const std::string printer = "ZORIX_LPT1=file:" + capture;
+    const Outcome refused = run_without_terminal(folder, printer + " ZORIX_STOCK=4x1-7/16@1-2/3",
+                                                 "--print standard --check " + input, "/dev/null");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zorix: label 2, line 1 \"" + std::string(48, 'W') +
+                               "\": characters 39-48 past the right edge, 44-48 off the paper\n"
+                               "zorix: 1 printed line would leave its label on "
+                               "ZORIX_STOCK=4x1-7/16@1-2/3: nothing printed\n");
+    EXPECT_FALSE(std::filesystem::exists(capture)) << "the printer was opened";
+
+    const Outcome wide = run_without_terminal(folder, printer + " ZORIX_STOCK=9x1-7/16@1-2/3",
+                                              "--check --print standard " + input, "/dev/null");
+    EXPECT_EQ(wide.status, 0);
+    EXPECT_EQ(wide.err, "zorix: 2 labels printed to file:" + capture + "\n");
+}
+
 TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
     TemporaryFolder folder;
     const std::string input = write_records(folder, 3);
