@@ -47,8 +47,7 @@ constexpr Option options[] = {
     {"print",   0, "JOB", "print JOB's labels from FILE, without the screens", false, print_mode},
     {"copies",  0, "N",   "with --print: 0 to 32767 copies of each label (1)", false, copies_value},
     {"format",  0, "FORMAT", "with --print: csv or text (csv for FILE.csv)", false, format_value},
-    {"check",   0, {},    "with --print: stop before printing if a line would leave its label",
-                                                                                 false, check_flag},
+    {"check",   0, {},    "with --print: nothing printed if a line leaves its label", false, check_flag},
 };
 // clang-format on
 
