@@ -35,7 +35,8 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
         "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
 #else
     if (target != RenderTarget::CupsPdf)
-        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest);
+        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest,
+                                                   PdfSubmitter{}, renderer_program(), wait);
 #ifdef ZORIX_HAVE_CUPS
     // ZORIX_STOCK has been checked at start-up.
     const char* stock = std::getenv("ZORIX_STOCK");

@@ -13,6 +13,19 @@
 
 namespace zorix::e2e {
 
+// The tests are built like the program they run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool built_with_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool built_with_address_sanitizer = true;
+#else
+inline constexpr bool built_with_address_sanitizer = false;
+#endif
+#else
+inline constexpr bool built_with_address_sanitizer = false;
+#endif
+
 // The number of open file descriptors of a process, and its resident memory in KiB.
 int open_descriptors(pid_t pid);
 long resident_kib(pid_t pid);
