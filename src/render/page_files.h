@@ -12,16 +12,12 @@ namespace zorix::render {
 inline constexpr double png_dpi = 150;
 
 // Pages [first, end) of `pages` as one PDF, each page the size of its form at 1:1.
-// Empty when cairo fails.
+// Empty when cairo fails, at any step of the drawing.
 std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> pages,
                    std::size_t first, std::size_t end, StockDrawing stock = StockDrawing::Shown);
 
 // Page `index` as a PNG image at `dpi` dots an inch. Empty when cairo or libpng fails.
 std::string png_of(const PagePainter& painter, std::span<const paper::Page> pages,
                    std::size_t index, double dpi = png_dpi);
-
-// Page `index` drawn into an image surface of `dpi` dots an inch, for the PNG and for tests.
-cairo_surface_t* raster_of(const PagePainter& painter, std::span<const paper::Page> pages,
-                           std::size_t index, double dpi);
 
 } // namespace zorix::render

@@ -2,6 +2,7 @@
 // PDF, into PNG images, or into one PDF a job.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,14 @@ class Renderer {
     // least one page), as one PDF that replaces `path`.
     FileResult write_pdf(const std::string& path) const;
     // The same pages as PNG images at 150 dpi, page N as `png_page_path(path, N)`. A page
-    // that looks as it did at the last call is not written again.
+    // that looks as it did at the last call is not written again. The first call removes
+    // the pages of an earlier run beyond this run's last.
     FileResult write_pngs(const std::string& path);
     // The pages printed on since the last job, as one PDF of the marks alone (the paper it is
-    // printed on has its own strips and labels); empty when the job left no mark. The next
-    // job starts at the top of the next form, as after a form feed.
-    std::string job_pdf();
+    // printed on has its own strips and labels); empty when the job left no mark, nothing
+    // when cairo failed. The next job starts at the top of the next form, as after a form
+    // feed.
+    std::optional<std::string> job_pdf();
 
   private:
     // One past the last page that shows a mark, from page `first`; it may be the page
@@ -47,5 +50,8 @@ class Renderer {
 
 // "labels.png" gives "labels-1.png", "labels-2.png", ...; a name without ".png" gets it.
 std::string png_page_path(const std::string& path, std::size_t number);
+// Removes the files named as pages of `path` beyond page `last`; what else has such a name
+// (a FIFO, a link, a folder) stays.
+FileResult remove_pages_after(const std::string& path, std::size_t last);
 
 } // namespace zorix::render

@@ -10,21 +10,11 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/sanitizers.h"
 
 namespace zorix::e2e {
 
-// The tests are built like the program they run.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool built_with_address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool built_with_address_sanitizer = true;
-#else
-inline constexpr bool built_with_address_sanitizer = false;
-#endif
-#else
-inline constexpr bool built_with_address_sanitizer = false;
-#endif
+using testing::built_with_address_sanitizer;
 
 // The number of open file descriptors of a process, and its resident memory in KiB.
 int open_descriptors(pid_t pid);

@@ -62,8 +62,11 @@ TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
 
-TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
+TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPageOfThisRunOnly) {
     const fs::path png = folder / "labels.png";
+    // Pages of an earlier, longer run.
+    for (const char* earlier : {"labels-2.png", "labels-3.png"})
+        std::ofstream(folder / earlier) << "earlier";
     PtySession session(printing_to("png:" + png.string()));
     ASSERT_TRUE(print_standard_job(session));
     const fs::path first = folder / "labels-1.png";
@@ -71,6 +74,7 @@ TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPage) {
     end_with_farewell(session);
     EXPECT_EQ(read_file(first).substr(1, 3), "PNG");
     EXPECT_FALSE(fs::exists(folder / "labels-2.png"));
+    EXPECT_FALSE(fs::exists(folder / "labels-3.png"));
 }
 
 TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRendersAlike) {

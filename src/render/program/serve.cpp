@@ -75,7 +75,11 @@ class Service {
                 } else if (message->kind == Kind::Job) {
                     if (!answer_writes(writes)) return;
                     writes = 0;
-                    if (!send(encode_status(Kind::JobPdf, 0, renderer_.job_pdf()))) return;
+                    const auto pdf = renderer_.job_pdf();
+                    const std::string answer =
+                        pdf ? encode_status(Kind::JobPdf, 0, *pdf)
+                            : encode_status(Kind::JobPdf, EIO, "cairo could not make the PDF");
+                    if (!send(answer)) return;
                 }
             }
             if (!answer_writes(writes)) return;
