@@ -66,7 +66,7 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting, Printer
                                                         "\": ZORIX was built without CUPS");
 #endif
     case PrinterKind::File:
-        return std::make_unique<FilePrinterPort>(target);
+        return std::make_unique<FilePrinterPort>(target, wait);
     case PrinterKind::Pdf:
         return make_rendered_port(setting, RenderTarget::Pdf, target, wait);
     case PrinterKind::Png:

@@ -137,9 +137,10 @@ TEST_F(VirtualPrinterEndToEnd, LargeJobIsInThePdfWhenTheNextKeyWaitBegins) {
 }
 
 // A disk that fills up during the run: the job that no longer fits is reported at the next
-// key wait, typed ahead or not, and the file keeps what was written before it.
+// key wait, typed ahead or not, and the file keeps the earlier job, whole.
 struct FullDisk {
     const char* name;
+    const char* file;       // labels.pdf for pdf:, capture.prn for file:
     bool small_file_system; // a 256 KB tmpfs; otherwise a file size limit of 200 KB
     const char* reason;
 };
@@ -159,10 +160,13 @@ class FullDiskEndToEnd : public VirtualPrinterEndToEnd,
 };
 
 TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTheEarlierJob) {
+    const FullDisk& full = GetParam();
     fs::create_directory(disk);
-    const std::string setting = "pdf:" + (disk / "labels.pdf").string();
+    const fs::path file = disk / full.file;
+    const bool capture = file.extension() == ".prn";
+    const std::string setting = (capture ? "file:" : "pdf:") + file.string();
     SessionOptions options = printing_to(setting);
-    if (GetParam().small_file_system) {
+    if (full.small_file_system) {
         if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         mounted = true;
@@ -172,7 +176,7 @@ TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTh
     }
     PtySession session(options);
     ASSERT_TRUE(print_printer_test(session));
-    // 3,000 labels, some 1.2 MB of PDF, and "N" at once.
+    // 3,000 labels, 1 MB of printer bytes and some 1.2 MB of PDF, and "N" at once.
     MenuJob job{"1", "3000", long_label_lines};
     job.start_answer = "C\rN";
     ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
@@ -182,19 +186,25 @@ TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTh
     expect_exit(status, 57);
     const std::string said = session.stderr_text();
     EXPECT_TRUE(said.starts_with("Device I/O error in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + GetParam().reason + "\n"))
-        << said;
-    EXPECT_EQ(pdf_text_lines(disk / "labels.pdf"),
-              (std::vector<std::string>{"Line 1 TEST - ZORIX 4.07", "Line 2",
-                                        "123456789012345678901234", "-Thanks"}));
+    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + full.reason + "\n")) << said;
+    if (capture)
+        EXPECT_TRUE(read_file(file) == printer_test_stream)
+            << read_file(file).size() << " bytes, not the printer test's alone";
+    else
+        EXPECT_EQ(pdf_text_lines(file),
+                  (std::vector<std::string>{"Line 1 TEST - ZORIX 4.07", "Line 2",
+                                            "123456789012345678901234", "-Thanks"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FullDiskEndToEnd,
-                         ::testing::Values(FullDisk{"SmallFileSystem", true,
-                                                    "No space left on device"},
-                                           FullDisk{"FileSizeLimit", false, "File too large"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDiskEndToEnd,
+    ::testing::Values(
+        FullDisk{"PdfOnASmallFileSystem", "labels.pdf", true, "No space left on device"},
+        FullDisk{"PdfUnderAFileSizeLimit", "labels.pdf", false, "File too large"},
+        FullDisk{"CaptureOnASmallFileSystem", "capture.prn", true, "No space left on device"},
+        FullDisk{"CaptureUnderAFileSizeLimit", "capture.prn", false, "File too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file printer that cannot be written: the report at the first byte, or at the first key
 // wait after a failed write, with the code of the file's error.

@@ -1,17 +1,20 @@
 // What the virtual printer finds at its path, end to end: a FIFO, a device or a socket is
 // never replaced, an existing file keeps its permissions and group, a name planted by
-// another user in a shared folder neither redirects nor blocks a job, and every name the
-// file system takes works.
+// another user in a shared folder neither redirects nor blocks a job, every name the file
+// system takes works, and two runs into one capture never mix inside a job.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,6 +28,8 @@
 #include "e2e/virtual_printer_session.h"
 #include "support/command_output.h"
 #include "support/printer_lines.h"
+#include "support/printer_test_stream.h"
+#include "support/temporary_folder.h"
 
 namespace zorix::e2e {
 namespace {
@@ -202,6 +207,73 @@ TEST_F(VirtualPrinterFiles, NameOf250BytesWorksForEveryForm) {
         EXPECT_TRUE(fs::exists(folder / written));
     }
     EXPECT_EQ(pdf_text_lines(folder / (stem + ".pdf")), printed_lines(2));
+}
+
+// Up to the printer-ready question of a standard job of `copies` labels of `lines`.
+bool reach_printer_ready(PtySession& session, int copies, const std::vector<std::string>& lines) {
+    if (!reach_menu(session)) return false;
+    session.send("1\r");
+    if (!session.wait_for_screen_text("Maximum number of characters")) return false;
+    std::string typed = std::to_string(copies) + "\r";
+    for (const std::string& line : lines)
+        typed += line + "\r";
+    session.send(typed);
+    if (!session.wait_for_screen_text("IS THIS OK?")) return false;
+    session.send("\r");
+    return session.wait_for_text(13, 32, "PRESS 'C' TO START");
+}
+
+TEST(CaptureFile, TwoRunsIntoOneCaptureNeverMixInsideAJob) {
+    testing::TemporaryFolder folder;
+    const std::string capture = folder.path("capture.prn");
+    // Over a megabyte a job, which goes to the file in more than one piece.
+    constexpr int copies = 3200;
+    std::vector<std::string> streams;
+    std::vector<std::unique_ptr<PtySession>> runs;
+    for (const std::string run : {"A", "B"}) {
+        std::vector<std::string> lines;
+        for (int line = 1; line <= 8; ++line) {
+            lines.push_back("RUN " + run + " LINE " + std::to_string(line));
+            lines.back().resize(40, '.');
+        }
+        std::string label = testing::printer_lines(lines) + "\r\n\r\n";
+        std::string stream;
+        for (int copy = 0; copy < copies; ++copy)
+            stream += label;
+        streams.push_back(stream);
+        runs.push_back(std::make_unique<PtySession>(printing_to("file:" + capture)));
+        ASSERT_TRUE(reach_printer_ready(*runs.back(), copies, lines)) << runs.back()->screen_dump();
+    }
+    for (auto& run : runs)
+        run->send("C\r");
+    for (auto& run : runs) {
+        ASSERT_TRUE(run->wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS", 30s))
+            << run->screen_dump();
+        run->send("N\r");
+        expect_exit(run->wait_exit(), 0);
+    }
+    const std::string captured = read_file(capture);
+    EXPECT_TRUE(captured == streams[0] + streams[1] || captured == streams[1] + streams[0])
+        << captured.size() << " bytes, mixed";
+}
+
+TEST(CaptureFile, JobWaitsWhileAnotherProgramHoldsTheCapturesLock) {
+    testing::TemporaryFolder folder;
+    const std::string capture = folder.path("capture.prn");
+    const int other = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    PtySession session(printing_to("file:" + capture));
+    ASSERT_TRUE(reach_menu(session));
+    ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "never waited for the lock";
+    const std::string others_job = "ANOTHER PROGRAM'S JOB\r\n";
+    ASSERT_EQ(::write(other, others_job.data(), others_job.size()), ssize_t(others_job.size()));
+    EXPECT_EQ(read_file(capture), others_job);
+    ::close(other); // the lock goes with it
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    session.signal(SIGTERM);
+    expect_exit(session.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(read_file(capture), others_job + testing::printer_test_stream);
 }
 
 } // namespace
