@@ -50,6 +50,7 @@ std::optional<PrinterCondition> FilePrinterPort::open() {
 std::optional<PrinterCondition> FilePrinterPort::write_byte(std::uint8_t byte) {
     if (!whole_jobs_) return write_stream_byte(byte);
     job_.push_back(static_cast<char>(byte));
+    ++job_length_;
     if (job_.size() < largest_piece) return std::nullopt;
     return write_collected(lock_limit, Waiting::Running);
 }
@@ -72,7 +73,7 @@ std::optional<PrinterCondition> FilePrinterPort::flush() {
 }
 
 std::optional<PrinterCondition> FilePrinterPort::finish(ProgramEnding ending) {
-    const std::size_t unwritten = job_.size();
+    const std::size_t unwritten = job_length_;
     const auto failure =
         end_job(ending == ProgramEnding::Hurried ? hurried_lock_limit : milliseconds(lock_limit),
                 Waiting::Ending);
@@ -84,19 +85,22 @@ std::optional<PrinterCondition> FilePrinterPort::finish(ProgramEnding ending) {
 }
 
 std::optional<PrinterCondition> FilePrinterPort::end_job(milliseconds limit, Waiting waiting) {
-    if (fd_ < 0 || (job_.empty() && !locked_)) return std::nullopt;
+    if (fd_ < 0 || (job_.empty() && !in_job_)) return std::nullopt;
     auto failure = write_collected(limit, waiting);
-    unlock();
+    if (in_job_) ::flock(fd_, LOCK_UN);
+    in_job_ = false;
+    job_length_ = 0;
     return failure;
 }
 
 std::optional<PrinterCondition> FilePrinterPort::write_collected(milliseconds limit,
                                                                  Waiting waiting) {
-    if (!locked_) {
+    if (!in_job_) {
         if (auto failure = lock(limit, waiting)) {
             job_.clear();
             return failure;
         }
+        in_job_ = true;
         job_start_ = ::lseek(fd_, 0, SEEK_END);
     }
     std::string_view rest = job_;
@@ -122,17 +126,16 @@ std::optional<PrinterCondition> FilePrinterPort::lock(milliseconds limit, Waitin
     auto deadline = Clock::now() + limit;
     auto pause = first_lock_pause;
     for (bool shown = false;; pause = std::min(pause * 2, last_lock_pause)) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            locked_ = true;
-            return std::nullopt;
-        }
         // A file system without locks still takes the job.
-        if (errno != EWOULDBLOCK && errno != EINTR) return std::nullopt;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+            return std::nullopt;
         const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return condition(ErrorCode::DeviceTimeout, "locked by another program for " +
-                                                           std::to_string(limit.count() / 1000) +
-                                                           " seconds");
+            return condition(ErrorCode::DeviceTimeout,
+                             limit == lock_limit
+                                 ? "locked by another program for " +
+                                       std::to_string(lock_limit.count()) + " seconds"
+                                 : "locked by another program");
         // Another run writes a job: the screen as drawn is shown while this one waits.
         if (running && !std::exchange(shown, true)) wait_.show_screen();
         pollfd wake{running ? signals::wake_fd() : -1, POLLIN, 0};
@@ -147,17 +150,11 @@ std::optional<PrinterCondition> FilePrinterPort::lock(milliseconds limit, Waitin
     }
 }
 
-void FilePrinterPort::unlock() {
-    if (!locked_) return;
-    ::flock(fd_, LOCK_UN);
-    locked_ = false;
-}
-
 void FilePrinterPort::close() {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    locked_ = false;
+    in_job_ = false;
 }
 
 PrinterCondition FilePrinterPort::condition(int error) const {

@@ -42,22 +42,23 @@ class FilePrinterPort final : public PrinterPort {
     enum class Waiting { Running, Ending };
 
     std::optional<PrinterCondition> write_stream_byte(std::uint8_t byte);
-    // Writes the collected bytes under the lock, which stays held until the job ends.
+    // Writes the collected bytes under the lock, which stays held until the job ends there.
     std::optional<PrinterCondition> write_collected(std::chrono::milliseconds limit,
                                                     Waiting waiting);
     std::optional<PrinterCondition> end_job(std::chrono::milliseconds limit, Waiting waiting);
+    // Takes the capture's lock, waiting while another program holds it.
     std::optional<PrinterCondition> lock(std::chrono::milliseconds limit, Waiting waiting);
-    void unlock();
     PrinterCondition condition(int error) const;
     PrinterCondition condition(ErrorCode code, std::string_view reason) const;
 
     std::string path_;
     PrinterWait& wait_;
     int fd_ = -1;
-    bool whole_jobs_ = false; // a regular file
-    std::string job_;         // the job's bytes not written yet
-    bool locked_ = false;     // a job is being written
-    off_t job_start_ = 0;     // where the job being written began
+    bool whole_jobs_ = false;    // a regular file
+    std::string job_;            // the job's bytes not written yet
+    std::size_t job_length_ = 0; // the job's bytes so far, written or not
+    bool in_job_ = false;        // a job is being written, under the lock
+    off_t job_start_ = 0;        // where it began
 };
 
 } // namespace zorix

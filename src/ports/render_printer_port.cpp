@@ -243,9 +243,10 @@ std::optional<PrinterCondition> RenderPrinterPort::exchange(milliseconds limit, 
     auto deadline = Clock::now() + limit;
     bool shown = false;
     for (;;) {
+        // The renderer taking bytes is progress; an answer must come whole within the limit.
         bool progress = false;
         if (auto failure = send_some(progress)) return failure;
-        if (auto failure = receive(progress)) return failure;
+        if (auto failure = receive()) return failure;
         const bool sending = sent_ < outgoing_.size();
         if (!sending && !awaited_) return std::nullopt;
         const auto now = Clock::now();
@@ -293,7 +294,7 @@ std::optional<PrinterCondition> RenderPrinterPort::send_some(bool& progress) {
     return std::nullopt;
 }
 
-std::optional<PrinterCondition> RenderPrinterPort::receive(bool& progress) {
+std::optional<PrinterCondition> RenderPrinterPort::receive() {
     for (;;) {
         // Each message must be the answer awaited, and no larger than such an answer can be.
         while (const auto header = reader_.header()) {
@@ -311,7 +312,6 @@ std::optional<PrinterCondition> RenderPrinterPort::receive(bool& progress) {
         const ssize_t got = ::read(socket_, buffer, sizeof buffer);
         if (got > 0) {
             reader_.take({buffer, std::size_t(got)});
-            progress = true;
             continue;
         }
         if (got < 0 && errno == EINTR) continue;

@@ -66,12 +66,12 @@ class RenderPrinterPort final : public PrinterPort {
     // The collected bytes, and a request, go into the queue for the renderer.
     void queue_bytes();
     void queue(render_protocol::Kind request, render_protocol::Kind answer);
-    // Hands the renderer the queue and, when an answer is awaited, waits for it, up to
-    // `limit` without progress either way.
+    // Hands the renderer the queue and, when an answer is awaited, waits for it: up to
+    // `limit` after the renderer last took bytes.
     std::optional<PrinterCondition> exchange(std::chrono::milliseconds limit, Waiting waiting);
-    // What the socket takes now, and what has come; false for no progress.
+    // What the socket takes now (`progress` set when it took something), and what has come.
     std::optional<PrinterCondition> send_some(bool& progress);
-    std::optional<PrinterCondition> receive(bool& progress);
+    std::optional<PrinterCondition> receive();
     // Asks for the file to be written (or the job's PDF to be made) and waits for the answer.
     std::optional<PrinterCondition> keep_output(std::chrono::milliseconds limit, Waiting waiting);
     std::optional<PrinterCondition> submit_job(const render_protocol::Status& status);
