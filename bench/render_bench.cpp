@@ -3,8 +3,9 @@
 // Counters: labels a second and bytes a printed character for the PDF, and the ink of its
 // first page as poppler draws it at 150 dpi beside the PNG's (a small PDF that draws wrong
 // is no gain); pages a second and bytes a page for the PNG images. All on one core. And
-// what the program itself waits for when a job ends with pdf:: the flush before the next
-// key wait hands the job to zorix-render and returns, while the renderer writes the file.
+// what the program itself waits for when a job of 1,000 or 10,000 labels ends with pdf::
+// the flush before the next key wait hands the job to zorix-render and waits until the PDF
+// is written.
 #include <cairo.h>
 
 #include <chrono>
@@ -28,9 +29,9 @@ constexpr int label_count = 1'000;
 constexpr int lines_per_label = 8;
 
 // Eight lines of a label and the two empty lines after it, each with CR LF.
-std::string label_bytes() {
+std::string label_bytes(int count = label_count) {
     std::string bytes;
-    for (int label = 1; label <= label_count; ++label) {
+    for (int label = 1; label <= count; ++label) {
         for (int line = 1; line <= lines_per_label; ++line) {
             char text[64];
             std::snprintf(text, sizeof text, "Label %04d, line %d: ZORIX text\r\n", label, line);
@@ -143,36 +144,44 @@ void BM_LabelPagesToPng(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelPagesToPng)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The job is the 1,000 labels; the renderer already holds 1,000 more from an earlier job.
-void BM_FlushOfAPdfJob(benchmark::State& state) {
-    const std::string bytes = label_bytes();
+// A run's first job of N labels through the pdf: printer: the time from the flush before the
+// next key wait until the file is complete, when the key wait begins. Starting the renderer
+// and printing the job are not counted.
+void BM_KeyWaitAfterAPdfJob(benchmark::State& state) {
+    const int labels = int(state.range(0));
+    const std::string bytes = label_bytes(labels);
     char folder[] = "/tmp/zorix-render-bench-XXXXXX";
     if (!::mkdtemp(folder)) return state.SkipWithError("no temporary folder");
     const std::string pdf = std::string(folder) + "/labels.pdf";
-    RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
-    if (port.open()) return state.SkipWithError("zorix-render did not start");
-    const auto print_job = [&] {
-        for (const char byte : bytes)
-            port.write_byte(std::uint8_t(byte));
-    };
-    print_job();
-    port.flush();
-    double flush_ms = 0;
+    double wait_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        print_job();
+        RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
+        if (port.open()) return state.SkipWithError("zorix-render did not start");
+        for (const char byte : bytes)
+            port.write_byte(std::uint8_t(byte));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(port.flush());
-        flush_ms +=
+        if (port.flush()) return state.SkipWithError("the PDF was not written");
+        wait_ms +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        state.PauseTiming();
+        port.finish(ProgramEnding::Normal);
+        port.close();
+        state.ResumeTiming();
     }
-    port.close();
-    state.counters["flush_ms"] = flush_ms / double(state.iterations());
+    state.counters["wait_ms"] = wait_ms / double(state.iterations());
+    state.counters["labels_per_second"] =
+        double(labels) * double(state.iterations()) / (wait_ms / 1000);
+    state.counters["pdf_bytes"] = double(std::filesystem::file_size(pdf));
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FlushOfAPdfJob)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KeyWaitAfterAPdfJob)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 } // namespace zorix::render

@@ -82,7 +82,15 @@ int main(int argc, char** argv) {
         end = {exit_status::startup_failure, "zorix: unexpected failure"};
     }
     terminal->restore(); // first, so that anything the printer's release reports stays visible
-    printer.close();
+    // Output lost at the end is a failure of its own: the end that came first keeps its
+    // status unless it was the normal one, and standard error names what was lost.
+    const bool cut_short = end.status > exit_status::signal_base;
+    if (const auto lost =
+            printer.close(cut_short ? ProgramEnding::Hurried : ProgramEnding::Normal)) {
+        if (end.status == exit_status::normal) end.status = static_cast<int>(lost->code);
+        if (!end.message.empty()) end.message += '\n';
+        end.message += "zorix: " + lost->reason;
+    }
     if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
     if (const std::string place = port->labels_place();
         !place.empty() && end.status == exit_status::normal)

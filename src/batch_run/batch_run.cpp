@@ -150,9 +150,15 @@ int run_batch(const BatchRequest& request, std::string_view printer_setting) {
     auto port = make_printer_port(printer_setting);
     PrinterChannel printer(*port);
     ProgressReport progress;
-    const Outcome outcome = send(request, *labels, printer, progress);
-    printer.close();
+    Outcome outcome = send(request, *labels, printer, progress);
+    const bool cut_short = outcome.status > exit_status::signal_base;
+    const auto lost = printer.close(cut_short ? ProgramEnding::Hurried : ProgramEnding::Normal);
     progress.clear();
+    if (lost) {
+        say(lost->reason);
+        // Output lost at the end is the batch's failure, unless a signal ended it first.
+        if (outcome.status == exit_status::normal) outcome = {static_cast<int>(lost->code), 0};
+    }
     say_summary(outcome, batch_label_count(request, labels->size()),
                 std::string(printer_setting.empty() ? default_printer_device : printer_setting));
     return outcome.status;

@@ -29,7 +29,7 @@ class CupsPdfPrinterPort final : public PrinterPort {
               [this](std::string_view pdf) {
                   return queue_.submit(pdf, cups_pdf_format, attributes_);
               },
-              std::move(renderer)) {}
+              std::move(renderer), wait) {}
 
     std::optional<PrinterCondition> open() override {
         if (auto condition = end_on_signal(queue_.open())) return condition;
@@ -40,6 +40,9 @@ class CupsPdfPrinterPort final : public PrinterPort {
     }
     // A submission that a terminating signal cut short ends the program there.
     std::optional<PrinterCondition> flush() override { return end_on_signal(renderer_.flush()); }
+    std::optional<PrinterCondition> finish(ProgramEnding ending) override {
+        return renderer_.finish(ending);
+    }
     void close() override { renderer_.close(); }
 
   private:

@@ -35,7 +35,8 @@ std::unique_ptr<PrinterPort> make_rendered_port(std::string_view setting,
         "printer " + std::string(setting) + ": ZORIX was built without zorix-render (cairo)");
 #else
     if (target != RenderTarget::CupsPdf)
-        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest);
+        return std::make_unique<RenderPrinterPort>(std::string(setting), target, rest,
+                                                   PdfSubmitter{}, renderer_program(), wait);
 #ifdef ZORIX_HAVE_CUPS
     // ZORIX_STOCK has been checked at start-up.
     const char* stock = std::getenv("ZORIX_STOCK");
@@ -65,7 +66,7 @@ std::unique_ptr<PrinterPort> make_printer_port(std::string_view setting, Printer
                                                         "\": ZORIX was built without CUPS");
 #endif
     case PrinterKind::File:
-        return std::make_unique<FilePrinterPort>(target);
+        return std::make_unique<FilePrinterPort>(target, wait);
     case PrinterKind::Pdf:
         return make_rendered_port(setting, RenderTarget::Pdf, target, wait);
     case PrinterKind::Png:

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "console/program_end.h"
@@ -27,13 +28,21 @@ namespace {
 
 using namespace render_protocol;
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Bytes go to the renderer in pieces of this size, and at each flush.
 constexpr std::size_t batch_size = 4096;
 constexpr std::size_t read_size = 64 * 1024;
-// How long a renderer that was told to end may take before it is stopped.
-constexpr auto end_limit = std::chrono::seconds(5);
-constexpr auto end_poll = std::chrono::milliseconds(10);
+// A renderer this far behind holds the job up, as a busy printer does.
+constexpr std::size_t largest_backlog = 1024 * 1024;
+// The largest answers: a status with its reason, and a job's PDF (the longest job ZORIX can
+// print, 32,767 labels of 8 full lines, makes some 150 MB).
+constexpr std::size_t largest_status = 64 * 1024;
+constexpr std::size_t largest_job_pdf = 256 * 1024 * 1024;
+// How long a renderer whose input is closed may take to end, and then one told to end.
+constexpr milliseconds end_limit{200};
+constexpr milliseconds terminate_limit{100};
+constexpr milliseconds end_poll{10};
 
 const char* target_name(RenderTarget target) {
     switch (target) {
@@ -47,20 +56,25 @@ const char* target_name(RenderTarget target) {
     return "";
 }
 
-// Waits for `events` on `fd` until `deadline`; a terminating signal ends the program at once,
-// unless the program is ending already (`for_close`).
-bool wait_for(int fd, short events, Clock::time_point deadline, bool for_close) {
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd fds[2] = {{fd, events, 0}, {for_close ? -1 : signals::wake_fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
-        if (ready < 0 && errno != EINTR) return false;
-        if (ready > 0 && fds[1].revents != 0) signals::drain_wake();
-        if (const int signal = signals::termination_signal(); signal && !for_close)
-            throw ProgramEnd{exit_status::signal_base + signal, {}};
-        if (ready > 0 && fds[0].revents != 0) return true;
+std::size_t largest_answer(Kind kind) {
+    return kind == Kind::JobPdf ? largest_job_pdf : largest_status;
+}
+
+// Whether the process has ended, left unreaped so that its number, which is also its process
+// group's, cannot be taken by another.
+bool has_ended(pid_t process) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(process), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == process;
+}
+
+bool ends_within(pid_t process, milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!has_ended(process)) {
+        if (Clock::now() >= deadline) return false;
+        ::usleep(std::chrono::microseconds(end_poll).count());
     }
+    return true;
 }
 
 } // namespace
@@ -82,31 +96,25 @@ std::string renderer_program() {
 }
 
 RenderPrinterPort::RenderPrinterPort(std::string setting, RenderTarget target, std::string path,
-                                     PdfSubmitter submit, std::string program)
+                                     PdfSubmitter submit, std::string program, PrinterWait& wait)
     : setting_(std::move(setting)), target_(target), path_(std::move(path)),
-      submit_(std::move(submit)), program_(std::move(program)) {}
+      submit_(std::move(submit)), program_(std::move(program)), wait_(wait) {}
 
 RenderPrinterPort::~RenderPrinterPort() {
     stop();
 }
 
 std::optional<PrinterCondition> RenderPrinterPort::open() {
-    if (const auto failure = start()) {
-        stop();
-        return failure;
+    std::optional<PrinterCondition> failure = start();
+    if (!failure) {
+        awaited_ = Kind::Ready;
+        failure = exchange(answer_limit, Waiting::Running);
     }
-    const auto ready = answer(true);
-    if (!ready || ready->kind != Kind::Ready) {
-        const PrinterCondition failure = gone();
-        stop();
-        return failure;
-    }
-    if (const Status status = decode_status(ready->body); status.error != 0) {
-        const PrinterCondition failure = status_condition(status);
-        stop();
-        return failure;
-    }
-    return std::nullopt;
+    if (!failure)
+        if (const Status status = decode_status(answer_->body); status.error != 0)
+            failure = status_condition(status);
+    if (failure) stop();
+    return failure;
 }
 
 std::optional<PrinterCondition> RenderPrinterPort::start() {
@@ -120,7 +128,8 @@ std::optional<PrinterCondition> RenderPrinterPort::start() {
 
     // The renderer speaks on its standard input and output, keeps quiet on the screen's
     // standard error, and has a session of its own: the terminal's hangup is not its end,
-    // so it still writes what it was given when ZORIX is gone.
+    // so it still writes what it was given when ZORIX is gone; and its process group is
+    // what close() ends.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
@@ -154,83 +163,51 @@ std::optional<PrinterCondition> RenderPrinterPort::start() {
 std::optional<PrinterCondition> RenderPrinterPort::write_byte(std::uint8_t byte) {
     unsent_.push_back(static_cast<char>(byte));
     unwritten_ = true;
+    ++unconfirmed_;
     if (unsent_.size() < batch_size) return std::nullopt;
     queue_bytes();
-    return hand_over(false);
+    bool progress = false;
+    if (auto failure = send_some(progress)) return failing(failure);
+    if (outgoing_.size() - sent_ <= largest_backlog) return std::nullopt;
+    return failing(exchange(answer_limit, Waiting::Running));
 }
 
 std::optional<PrinterCondition> RenderPrinterPort::flush() {
-    if (socket_ < 0) return std::nullopt;
-    if (target_ == RenderTarget::CupsPdf) return unwritten_ ? submit_job() : std::nullopt;
-    if (unwritten_) {
-        queue_bytes();
-        queue(Kind::Write);
-        ++writes_unanswered_;
-        unwritten_ = false;
-    }
-    if (const auto failure = hand_over(false)) return failure;
-    return take_written(false);
+    if (socket_ < 0 || failed_ || !unwritten_) return std::nullopt;
+    return failing(keep_output(answer_limit, Waiting::Running));
 }
 
-std::optional<PrinterCondition> RenderPrinterPort::submit_job() {
-    unwritten_ = false;
-    queue_bytes();
-    queue(Kind::Job);
-    if (const auto failure = hand_over(true)) return failure;
-    const auto pdf = answer(true);
-    if (!pdf || pdf->kind != Kind::JobPdf) return gone();
-    const Status status = decode_status(pdf->body);
-    if (status.error != 0) return status_condition(status);
-    // A job that left no mark makes no print job.
-    if (status.rest.empty() || !submit_) return std::nullopt;
-    return submit_(status.rest);
-}
-
-std::optional<PrinterCondition> RenderPrinterPort::take_written(bool wait) {
-    std::optional<PrinterCondition> first_failure;
-    while (writes_unanswered_ > 0) {
-        const auto written = answer(wait);
-        if (!written) {
-            if (wait || ended_) return gone();
-            break;
-        }
-        --writes_unanswered_;
-        const Status status = decode_status(written->body);
-        if (written->kind != Kind::Written) return gone();
-        if (status.error != 0 && !first_failure) first_failure = status_condition(status);
+std::optional<PrinterCondition> RenderPrinterPort::finish(ProgramEnding ending) {
+    if (socket_ < 0 || failed_) return std::nullopt;
+    const auto limit =
+        ending == ProgramEnding::Hurried ? hurried_limit : milliseconds(answer_limit);
+    const std::size_t unconfirmed = unconfirmed_;
+    const auto failure =
+        unwritten_ || awaited_ ? failing(keep_output(limit, Waiting::Ending)) : std::nullopt;
+    if (!failure) {
+        kept_ = target_ != RenderTarget::CupsPdf;
+        if (ending == ProgramEnding::Normal) report_lines_outside();
+        return std::nullopt;
     }
-    if (first_failure) failed_ = true;
-    return first_failure;
+    const std::string_view where =
+        target_ == RenderTarget::CupsPdf ? "were not sent to the queue" : "are not in the file";
+    // The renderer's reasons follow the setting, "printer SETTING: REASON"; a spooler's stand
+    // on their own.
+    std::string_view reason = failure->reason;
+    if (const std::string prefix = condition(failure->code, "").reason; reason.starts_with(prefix))
+        reason.remove_prefix(prefix.size());
+    return condition(failure->code, "the last " + std::to_string(unconfirmed) + " bytes printed " +
+                                        std::string(where) + ": " + std::string(reason));
 }
 
 void RenderPrinterPort::close() {
-    if (socket_ < 0) return;
-    closing_ = true;
-    std::optional<PrinterCondition> failure;
-    if (target_ == RenderTarget::CupsPdf) {
-        if (unwritten_) failure = submit_job();
-    } else {
-        if (unwritten_) {
-            queue_bytes();
-            queue(Kind::Write);
-            ++writes_unanswered_;
-        }
-        failure = hand_over(true);
-        if (!failure) failure = take_written(true);
-    }
-    if (failure && !failed_)
-        std::fprintf(stderr, "zorix: the last output was not kept: %s\n", failure->reason.c_str());
-    if (!failure) report_lines_outside();
-    kept_ = !failure && !failed_ && target_ != RenderTarget::CupsPdf;
     stop();
 }
 
 void RenderPrinterPort::report_lines_outside() {
-    queue(Kind::Check);
-    if (hand_over(true)) return;
-    const auto checked = answer(true);
-    if (!checked || checked->kind != Kind::Checked) return;
-    const Status status = decode_status(checked->body);
+    queue(Kind::Check, Kind::Checked);
+    if (exchange(answer_limit, Waiting::Ending)) return;
+    const Status status = decode_status(answer_->body);
     const std::string count(status.rest);
     if (status.error != 0 || count.empty() || count == "0") return;
     const char* stock = std::getenv("ZORIX_STOCK");
@@ -258,31 +235,97 @@ std::string RenderPrinterPort::labels_place() const {
     return first_page + "-1.png, one image a page";
 }
 
+std::optional<PrinterCondition> RenderPrinterPort::keep_output(milliseconds limit,
+                                                               Waiting waiting) {
+    if (unwritten_) {
+        queue_bytes();
+        if (target_ == RenderTarget::CupsPdf)
+            queue(Kind::Job, Kind::JobPdf);
+        else
+            queue(Kind::Write, Kind::Written);
+        unwritten_ = false;
+    }
+    if (auto failure = exchange(limit, waiting)) return failure;
+    const Status status = decode_status(answer_->body);
+    if (status.error != 0) return status_condition(status);
+    if (target_ == RenderTarget::CupsPdf) return submit_job(status);
+    unconfirmed_ = 0;
+    return std::nullopt;
+}
+
+std::optional<PrinterCondition> RenderPrinterPort::submit_job(const Status& status) {
+    // A job that left no mark makes no print job.
+    if (!status.rest.empty() && submit_)
+        if (auto failure = submit_(status.rest)) return failure;
+    unconfirmed_ = 0;
+    return std::nullopt;
+}
+
+std::optional<PrinterCondition>
+RenderPrinterPort::failing(std::optional<PrinterCondition> failure) {
+    if (failure) failed_ = true;
+    return failure;
+}
+
 void RenderPrinterPort::queue_bytes() {
     if (unsent_.empty()) return;
     outgoing_ += encode(Kind::Bytes, unsent_);
     unsent_.clear();
 }
 
-void RenderPrinterPort::queue(Kind request) {
+void RenderPrinterPort::queue(Kind request, Kind answer) {
     outgoing_ += encode(request, {});
+    awaited_ = answer;
 }
 
-std::optional<PrinterCondition> RenderPrinterPort::hand_over(bool wait) {
-    const auto deadline = Clock::now() + answer_limit;
+std::optional<PrinterCondition> RenderPrinterPort::exchange(milliseconds limit, Waiting waiting) {
+    const bool running = waiting == Waiting::Running;
+    auto deadline = Clock::now() + limit;
+    bool shown = false;
+    for (;;) {
+        // The renderer taking bytes is progress; an answer must come whole within the limit.
+        bool progress = false;
+        if (auto failure = send_some(progress)) return failure;
+        if (auto failure = receive()) return failure;
+        const bool sending = sent_ < outgoing_.size();
+        if (!sending && !awaited_) return std::nullopt;
+        const auto now = Clock::now();
+        if (progress) deadline = now + limit;
+        const auto left = std::chrono::ceil<milliseconds>(deadline - now);
+        if (left.count() <= 0) return silence(limit);
+        // The program has to wait for the renderer: the screen as drawn is shown first.
+        if (running && !std::exchange(shown, true)) wait_.show_screen();
+        const short events = short(POLLIN | (sending ? POLLOUT : 0));
+        pollfd fds[2] = {{socket_, events, 0}, {running ? signals::wake_fd() : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, int(left.count()));
+        if (ready > 0 && fds[1].revents != 0) {
+            signals::drain_wake();
+            // A stop, a continue or a resize acts at once; the time stopped does not count.
+            const auto handling = Clock::now();
+            wait_.handle_signals();
+            deadline += Clock::now() - handling;
+            if (const int signal = signals::termination_signal()) throw signal_end(signal);
+        }
+    }
+}
+
+std::optional<PrinterCondition> RenderPrinterPort::send_some(bool& progress) {
     while (sent_ < outgoing_.size()) {
         const ssize_t sent =
             ::send(socket_, outgoing_.data() + sent_, outgoing_.size() - sent_, MSG_NOSIGNAL);
         if (sent > 0) {
             sent_ += std::size_t(sent);
+            progress = true;
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A busy renderer takes the rest at a later call.
-            if (!wait) return std::nullopt;
-            if (wait_for(socket_, POLLOUT, deadline, closing_)) continue;
-            return condition(ErrorCode::DeviceTimeout, "zorix-render takes nothing");
+            // What was taken is dropped once it is most of the queue.
+            if (sent_ > outgoing_.size() / 2) {
+                outgoing_.erase(0, sent_);
+                sent_ = 0;
+            }
+            return std::nullopt;
         }
         return gone();
     }
@@ -291,10 +334,20 @@ std::optional<PrinterCondition> RenderPrinterPort::hand_over(bool wait) {
     return std::nullopt;
 }
 
-std::optional<Message> RenderPrinterPort::answer(bool wait) {
-    const auto deadline = Clock::now() + answer_limit;
+std::optional<PrinterCondition> RenderPrinterPort::receive() {
     for (;;) {
-        if (auto message = reader_.next()) return message;
+        // Each message must be the answer awaited, and no larger than such an answer can be.
+        while (const auto header = reader_.header()) {
+            if (!awaited_ || header->kind != *awaited_ ||
+                header->length > largest_answer(header->kind))
+                return broken();
+            auto message = reader_.next();
+            if (!message) break;
+            // What comes after the answer (a renderer that ends, say) is for the next request.
+            answer_ = std::move(message);
+            awaited_.reset();
+            return std::nullopt;
+        }
         char buffer[read_size];
         const ssize_t got = ::read(socket_, buffer, sizeof buffer);
         if (got > 0) {
@@ -302,9 +355,8 @@ std::optional<Message> RenderPrinterPort::answer(bool wait) {
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
-        const bool later = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        if (!later) ended_ = true;
-        if (!later || !wait || !wait_for(socket_, POLLIN, deadline, closing_)) return std::nullopt;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
+        return gone();
     }
 }
 
@@ -320,24 +372,35 @@ PrinterCondition RenderPrinterPort::gone() const {
     return condition(ErrorCode::DeviceIoError, "zorix-render ended unexpectedly");
 }
 
+PrinterCondition RenderPrinterPort::broken() const {
+    return condition(ErrorCode::DeviceIoError, "a broken answer from zorix-render");
+}
+
+PrinterCondition RenderPrinterPort::silence(milliseconds limit) const {
+    if (limit != answer_limit)
+        return condition(ErrorCode::DeviceTimeout, "zorix-render did not answer in time");
+    const std::string seconds = std::to_string(answer_limit.count()) + " seconds";
+    if (sent_ < outgoing_.size())
+        return condition(ErrorCode::DeviceTimeout, "zorix-render took nothing for " + seconds);
+    return condition(ErrorCode::DeviceTimeout, "zorix-render did not answer for " + seconds);
+}
+
 void RenderPrinterPort::stop() {
     if (socket_ >= 0) {
         ::close(socket_);
         socket_ = -1;
     }
-    if (renderer_ > 0) {
-        // With its input closed the renderer writes what is left and ends.
-        const auto deadline = Clock::now() + end_limit;
-        while (::waitpid(renderer_, nullptr, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                ::kill(renderer_, SIGKILL);
-                ::waitpid(renderer_, nullptr, 0);
-                break;
-            }
-            ::usleep(std::chrono::microseconds(end_poll).count());
-        }
-        renderer_ = -1;
+    if (renderer_ <= 0) return;
+    // With its input closed the renderer writes what is left and ends; one that does not is
+    // told to, and then ended, with whatever it started.
+    if (!ends_within(renderer_, end_limit)) {
+        ::kill(-renderer_, SIGTERM);
+        ::kill(-renderer_, SIGCONT);
+        if (!ends_within(renderer_, terminate_limit)) ::kill(-renderer_, SIGKILL);
     }
+    ::kill(-renderer_, SIGKILL);
+    ::waitpid(renderer_, nullptr, 0);
+    renderer_ = -1;
 }
 
 } // namespace zorix

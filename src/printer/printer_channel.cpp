@@ -37,10 +37,12 @@ void PrinterChannel::flush() {
     if (auto condition = port_.flush()) throw PrinterFault{*std::move(condition), last_call_};
 }
 
-void PrinterChannel::close() {
-    if (!is_open_) return;
+std::optional<PrinterCondition> PrinterChannel::close(ProgramEnding ending) {
+    if (!is_open_) return std::nullopt;
+    auto lost = port_.finish(ending);
     port_.close();
     is_open_ = false;
+    return lost;
 }
 
 void PrinterChannel::open_printer(std::source_location where) {

@@ -22,8 +22,9 @@ class PrinterChannel {
 
     // Hands collected output to a spooler; run before every keyboard wait.
     void flush();
-    // Releases the device at the end of the program.
-    void close();
+    // Hands over what is left and releases the device at the end of the program; the
+    // condition when printed output could not be kept.
+    std::optional<PrinterCondition> close(ProgramEnding ending = ProgramEnding::Normal);
 
     bool is_open() const { return is_open_; }
     std::uint8_t print_column() const { return print_column_; }

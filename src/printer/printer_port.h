@@ -18,6 +18,10 @@ struct PrinterCondition {
     bool operator==(const PrinterCondition&) const = default;
 };
 
+// How the program ends: normally, or cut short (a signal, a hangup, the break), when the
+// printer may keep it only a moment longer.
+enum class ProgramEnding { Normal, Hurried };
+
 // Every call returns the printer's condition, never throws one. A call that waits for the
 // printer (a busy device, a spooler that is slow to answer) gives up when a terminating
 // signal comes (SIGTERM, SIGHUP, SIGQUIT) and throws ProgramEnd with 128 plus the signal,
@@ -32,6 +36,11 @@ class PrinterPort {
     virtual std::optional<PrinterCondition> write_byte(std::uint8_t byte) = 0;
     // Hands over what has been collected (a spooler submits a job); devices have nothing to do.
     virtual std::optional<PrinterCondition> flush() { return std::nullopt; }
+    // At the end of the program, before close(): hands over what is still collected and waits
+    // until it is kept, as long as `ending` allows; the condition when printed output is lost.
+    virtual std::optional<PrinterCondition> finish(ProgramEnding /*ending*/) {
+        return std::nullopt;
+    }
     // Releases the printer at the end of the program.
     virtual void close() = 0;
     // For a printer that draws the labels into files, once close() has written everything:

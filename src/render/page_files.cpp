@@ -7,14 +7,21 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace zorix::render {
 
 namespace {
 
+// No exception may pass through cairo's or libpng's C code: running out of memory is their
+// failure status.
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -24,8 +31,14 @@ struct SurfaceDelete {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDelete>;
 
 void append_png(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), length);
+    bool appended = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    if (!appended) png_error(png, "out of memory");
 }
 
 // Whether every pixel is a grey: then one byte a pixel says all (plain stock, black ink).
@@ -96,6 +109,7 @@ std::string encode_png(cairo_surface_t* image, double dpi) {
     Pixels pixels{cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
                   cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image),
                   false};
+    if (!pixels.data) return {};
     pixels.grey = all_grey(pixels.data, pixels.width, pixels.height, pixels.stride);
     std::string bytes;
     std::vector<unsigned char> grey_row(std::size_t(pixels.width));
@@ -114,15 +128,20 @@ std::string pdf_of(const PagePainter& painter, std::span<const paper::Page> page
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "ZORIX labels");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zorix-render");
     cairo_t* cr = cairo_create(surface.get());
-    for (std::size_t sheet = first; sheet < end; ++sheet) {
+    // A context that failed draws nothing more: the rest would be blank pages.
+    for (std::size_t sheet = first; sheet < end && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+         ++sheet) {
         cairo_pdf_surface_set_size(surface.get(), painter.width(forms, sheet, stock),
                                    painter.height());
         painter.paint(cr, forms, sheet, stock);
         cairo_show_page(cr);
     }
+    const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+    if (drawn != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return {};
     return bytes;
 }
 
@@ -132,18 +151,21 @@ cairo_surface_t* raster_of(const PagePainter& painter, std::span<const paper::Pa
     const double scale = dpi / points_per_inch;
     const int width = int(std::lround(painter.width(forms, index) * scale));
     const int height = int(std::lround(painter.height() * scale));
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(image);
+    Surface image{cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)};
+    cairo_t* cr = cairo_create(image.get());
     cairo_scale(cr, scale, scale);
     painter.paint(cr, forms, index);
+    const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
-    return image;
+    if (drawn != CAIRO_STATUS_SUCCESS || cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return image.release();
 }
 
 std::string png_of(const PagePainter& painter, std::span<const paper::Page> pages,
                    std::size_t index, double dpi) {
     const Surface image{raster_of(painter, pages, index, dpi)};
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return {};
+    if (!image) return {};
     return encode_png(image.get(), dpi);
 }
 

@@ -37,12 +37,13 @@ class Renderer {
     FileResult write_pdf(const std::string& path) const;
     // The same sheets as PNG images at the settings' resolution, sheet N as
     // `png_page_path(path, N)`. A sheet that looks as it did at the last call is not written
-    // again.
+    // again. The first call removes the pages of an earlier run beyond this run's last.
     FileResult write_pngs(const std::string& path);
     // What was printed since the last job, as one PDF of the marks alone (the paper it is
     // printed on has its own strips and labels), from the top of a sheet; empty when the job
-    // left no mark. The next job starts at the top of the next form, as after a form feed.
-    std::string job_pdf();
+    // left no mark, nothing when cairo failed. The next job starts at the top of the next
+    // form, as after a form feed.
+    std::optional<std::string> job_pdf();
     // How many printed lines have fallen outside their labels; none on plain stock. Each
     // job's PDF counts from the top of its own sheet.
     std::size_t lines_outside_labels() const;
@@ -68,5 +69,8 @@ class Renderer {
 
 // "labels.png" gives "labels-1.png", "labels-2.png", ...; a name without ".png" gets it.
 std::string png_page_path(const std::string& path, std::size_t number);
+// Removes the files named as pages of `path` beyond page `last`; what else has such a name
+// (a FIFO, a link, a folder) stays.
+FileResult remove_pages_after(const std::string& path, std::size_t last);
 
 } // namespace zorix::render

@@ -44,14 +44,20 @@ Status decode_status(std::string_view body) {
     return {static_cast<int>(get_u32(body)), body.substr(status_size)};
 }
 
-std::optional<Message> MessageReader::next() {
+std::optional<Header> MessageReader::header() const {
     const std::string_view waiting = std::string_view(pending_).substr(start_);
     if (waiting.size() < header_size) return std::nullopt;
-    const std::size_t length = get_u32(waiting.substr(1));
-    if (waiting.size() < header_size + length) return std::nullopt;
-    Message message{static_cast<Kind>(waiting[0]),
-                    std::string(waiting.substr(header_size, length))};
-    start_ += header_size + length;
+    return Header{static_cast<Kind>(waiting[0]), get_u32(waiting.substr(1))};
+}
+
+std::optional<Message> MessageReader::next() {
+    const auto next_header = header();
+    if (!next_header) return std::nullopt;
+    const std::string_view waiting = std::string_view(pending_).substr(start_);
+    if (waiting.size() < header_size + next_header->length) return std::nullopt;
+    Message message{next_header->kind,
+                    std::string(waiting.substr(header_size, next_header->length))};
+    start_ += header_size + next_header->length;
     // Drop what has been handed out once it is most of the buffer.
     if (start_ > pending_.size() / 2) {
         pending_.erase(0, start_);

@@ -50,10 +50,19 @@ struct Status {
 // The status in an answer's body; a body too short for one reads as EPROTO.
 Status decode_status(std::string_view body);
 
+// The start of a message: its kind and the length of its body.
+struct Header {
+    Kind kind;
+    std::size_t length;
+};
+
 // Collects bytes as they arrive and hands out whole messages.
 class MessageReader {
   public:
     void take(std::string_view bytes) { pending_.append(bytes); }
+    // The next message's header once it has come, so that a reader can refuse a message
+    // before its body is collected.
+    std::optional<Header> header() const;
     std::optional<Message> next();
 
   private:

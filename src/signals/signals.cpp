@@ -19,8 +19,7 @@ constexpr int terminating[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  S
                                SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 // Those whose default action dumps core: the terminal is given back, then the signal takes
 // its course (the default action, or a sanitizer's report).
-constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL, SIGABRT,
-                           SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU};
 
 volatile std::sig_atomic_t termination = 0;
 volatile std::sig_atomic_t stop_asked = 0;
@@ -108,8 +107,10 @@ Handlers::Handlers(Use use) {
     for (int number : crashes)
         replace(number, on_crash_signal);
     // A write to a pipe whose reader has gone (standard error, at the end) fails with EPIPE
-    // instead of ending the program with another status.
+    // instead of ending the program with another status; and a write past the file size
+    // limit (a capture) fails with EFBIG, reported as a full disk is.
     replace(SIGPIPE, SIG_IGN);
+    replace(SIGXFSZ, SIG_IGN);
 }
 
 Handlers::~Handlers() {

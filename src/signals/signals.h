@@ -8,7 +8,7 @@ namespace zorix::signals {
 // and the terminal, which relies on them, is given it. SIGINT, SIGWINCH, SIGTSTP, SIGCONT
 // and every signal whose default action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1,
 // SIGALRM, the real-time signals and the like) set flags; those whose default action dumps
-// core (SIGSEGV, SIGABRT and the like) are crashes; SIGPIPE is ignored.
+// core (SIGSEGV, SIGABRT and the like) are crashes; SIGPIPE and SIGXFSZ are ignored.
 class Handlers {
   public:
     enum class Use {

@@ -66,9 +66,10 @@ struct Outcome {
 // Runs zorix as cron or a pipeline would: no terminal and no TERM, standard input from
 // `input`, standard output and error into files.
 Outcome run_without_terminal(const TemporaryFolder& folder, const std::string& environment,
-                             const std::string& arguments, const std::string& input) {
+                             const std::string& arguments, const std::string& input,
+                             const std::string& shell_first = "") {
     const std::string out = folder.path("out"), err = folder.path("err");
-    const std::string command = "env -i " + environment + " " + ZORIX_BINARY + " " + arguments +
+    const std::string command = shell_first + "env -i " + environment + " " + ZORIX_BINARY + " " + arguments +
                                 " <'" + input + "' >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
@@ -283,6 +284,25 @@ TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
     }
     EXPECT_NE(testing::output_of("pdfinfo '" + pdf + "'").find("Pages:           152"),
               std::string::npos);
+}
+
+// The renderer can write no more than 100 KB (the limit of the file size it inherits), as on a
+// full disk: the batch is not printed, and says so with the error's code.
+TEST(BatchEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
+    if (std::string_view(ZORIX_RENDER_BINARY).empty())
+        GTEST_SKIP() << "zorix-render is not built (no cairo)";
+    TemporaryFolder folder;
+    const std::string pdf = folder.path("labels.pdf");
+    const std::string input = write_records(folder, 1000);
+    const Outcome printed = run_without_terminal(folder, "ZORIX_LPT1=pdf:" + pdf,
+                                                 "--print standard " + input, "/dev/null",
+                                                 "ulimit -f 100; ");
+    EXPECT_EQ(printed.status, 57);
+    EXPECT_NE(printed.err.find("zorix: printer pdf:" + pdf + ": "), std::string::npos)
+        << printed.err;
+    EXPECT_TRUE(printed.err.ends_with("zorix: 0 of 1000 labels printed to pdf:" + pdf + "\n"))
+        << printed.err;
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/sanitizers.h"
 
 namespace zorix::e2e {
+
+using testing::built_with_address_sanitizer;
 
 // The number of open file descriptors of a process, and its resident memory in KiB.
 int open_descriptors(pid_t pid);

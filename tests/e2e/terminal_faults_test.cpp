@@ -37,10 +37,11 @@ TEST(TerminalFaults, StandardErrorAClosedPipeKeepsTheErrorCode) {
     expect_terminal_given_back(session);
 }
 
-TEST(TerminalFaults, SigpipeFromOutsideChangesNothing) {
+TEST(TerminalFaults, SigpipeAndSigxfszFromOutsideChangeNothing) {
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
     session.signal(SIGPIPE);
+    session.signal(SIGXFSZ);
     session.send("ab");
     ASSERT_TRUE(session.wait_for_text(20, 38, "ab")) << "the program went on";
     session.signal(SIGTERM);
@@ -76,7 +77,7 @@ std::vector<FatalSignal> fatal_signals() {
         signals.push_back({number, false});
     signals.push_back({SIGRTMIN, false});
     signals.push_back({SIGRTMAX, false});
-    for (int number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
+    for (int number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU})
         signals.push_back({number, true});
     return signals;
 }

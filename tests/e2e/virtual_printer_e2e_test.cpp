@@ -1,21 +1,26 @@
 // The built zorix printing without a printer: a capture file gets the device's bytes, a PDF
 // holds what was printed after every job and whatever ends the program, and the files'
 // failures end the program with their report.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "e2e/virtual_printer_session.h"
 #include "support/command_output.h"
 #include "support/printer_lines.h"
 #include "support/printer_test_stream.h"
@@ -31,45 +36,8 @@ using testing::printer_lines;
 using testing::printer_test_stream;
 using testing::read_file;
 
-const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
-                                              "",           "",           "", "END"};
-
-std::vector<std::string> printed_lines(int copies) {
-    std::vector<std::string> lines;
-    for (int copy = 0; copy < copies; ++copy)
-        for (const std::string& line : label_lines)
-            if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-#ifndef ZORIX_RENDER_BINARY
-#define ZORIX_RENDER_BINARY ""
-#endif
-
-class VirtualPrinterEndToEnd : public ::testing::Test {
+class VirtualPrinterEndToEnd : public RenderedPrinterTest {
   protected:
-    void SetUp() override {
-        if (std::string_view(ZORIX_RENDER_BINARY).empty())
-            GTEST_SKIP() << "zorix-render is not built (no cairo)";
-    }
-
-    static SessionOptions printing_to(const std::string& setting) {
-        SessionOptions options;
-        options.environment = {"ZORIX_LPT1=" + setting};
-        return options;
-    }
-
-    // From the title screen to the closing question after a standard job of two copies.
-    static void print_standard_job(PtySession& session) {
-        ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
-            << session.screen_dump();
-        session.send("x");
-        ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
-        ASSERT_TRUE(start_printing(session, {"1", "2", label_lines})) << session.screen_dump();
-        ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
-            << session.screen_dump();
-    }
-
     // Copies of zorix and, runnable or not, zorix-render beside it in `into`; the copy of zorix.
     static fs::path copy_programs(const fs::path& into, bool runnable_renderer) {
         fs::create_directories(into);
@@ -82,20 +50,14 @@ class VirtualPrinterEndToEnd : public ::testing::Test {
 
     static void end_with_farewell(PtySession& session) {
         session.send("N\r");
-        const auto status = session.wait_exit();
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->exited);
-        EXPECT_EQ(status->code, 0);
+        expect_exit(session.wait_exit(), 0);
     }
-
-    testing::TemporaryFolder temporary;
-    fs::path folder{temporary.folder()};
 };
 
 TEST_F(VirtualPrinterEndToEnd, PdfHoldsTheTypedLinesAfterTheJobWhileZorixRuns) {
     const fs::path pdf = folder / "labels.pdf";
     PtySession session(printing_to("pdf:" + pdf.string()));
-    print_standard_job(session);
+    ASSERT_TRUE(print_standard_job(session));
 
     // Written while the closing question waits, complete and valid.
     ASSERT_TRUE(session.wait_until([&] { return fs::exists(pdf); })) << session.screen_dump();
@@ -135,7 +97,7 @@ TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
     SessionOptions options = printing_to("pdf:" + pdf.string());
     options.environment.push_back("ZORIX_STOCK=4x15/16");
     PtySession session(options);
-    print_standard_job(session);
+    ASSERT_TRUE(print_standard_job(session));
     end_with_farewell(session);
     EXPECT_EQ(session.stderr_text(),
               "zorix: 2 printed lines fell outside their labels, drawn in red in " + pdf.string() +
@@ -157,18 +119,22 @@ TEST_F(VirtualPrinterEndToEnd, AFarewellWithNothingPrintedNamesNoFile) {
     EXPECT_FALSE(fs::exists(pdf));
 }
 
-TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPageAndTheFarewellNamesTheFirstInFull) {
+TEST_F(VirtualPrinterEndToEnd, PngGivesOneImageAPageOfThisRunOnlyAndTheFarewellNamesTheFirst) {
+    // Pages of an earlier, longer run.
+    for (const char* earlier : {"labels-2.png", "labels-3.png"})
+        std::ofstream(folder / earlier) << "earlier";
     // Started in the folder, with the file named from there.
     SessionOptions options = printing_to("png:labels.png");
     options.program = "/bin/sh";
     options.arguments = {"-c", "cd '" + folder.string() + "' && exec \"$0\"", ZORIX_BINARY};
     PtySession session(options);
-    print_standard_job(session);
+    ASSERT_TRUE(print_standard_job(session));
     const fs::path first = folder / "labels-1.png";
     ASSERT_TRUE(session.wait_until([&] { return fs::exists(first); })) << session.screen_dump();
     end_with_farewell(session);
     EXPECT_EQ(read_file(first).substr(1, 3), "PNG");
     EXPECT_FALSE(fs::exists(folder / "labels-2.png"));
+    EXPECT_FALSE(fs::exists(folder / "labels-3.png"));
     EXPECT_EQ(session.stderr_text(),
               "zorix: the labels are in " + first.string() + ", one image a page\n");
 }
@@ -178,7 +144,7 @@ TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRend
     // An existing capture is added to, never truncated.
     std::ofstream(capture, std::ios::binary) << "earlier\r\n";
     PtySession session(printing_to("file:" + capture.string()));
-    print_standard_job(session);
+    ASSERT_TRUE(print_standard_job(session));
     end_with_farewell(session);
 
     std::string label = printer_lines(label_lines) + "\r\n\r\n";
@@ -198,13 +164,109 @@ TEST_F(VirtualPrinterEndToEnd, CaptureFileReceivesExactlyWhatADeviceWouldAndRend
 TEST_F(VirtualPrinterEndToEnd, ProgramEndedBySignalRightAfterAJobLeavesItInThePdf) {
     const fs::path pdf = folder / "labels.pdf";
     PtySession session(printing_to("pdf:" + pdf.string()));
-    print_standard_job(session);
+    ASSERT_TRUE(print_standard_job(session));
     session.signal(SIGTERM);
     const auto status = session.wait_exit();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 128 + SIGTERM);
     EXPECT_EQ(pdf_text_lines(pdf), printed_lines(2));
 }
+
+TEST_F(VirtualPrinterEndToEnd, LargeJobIsInThePdfWhenTheNextKeyWaitBegins) {
+    const fs::path pdf = folder / "labels.pdf";
+    PtySession session(printing_to("pdf:" + pdf.string()));
+    ASSERT_TRUE(print_standard_job(session, 3000, long_label_lines)); // some 1 MB
+    const std::vector<pid_t> renderers = children_of(session.pid());
+    ASSERT_EQ(renderers.size(), 1u);
+    const pid_t renderer = renderers[0];
+    // zorix waits for a key, the renderer for the next request: nothing is on its way.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> both_asleep;
+    ASSERT_TRUE(session.wait_until(
+        [&] {
+            if (session.process_state() != 'S' || process_state(renderer) != 'S')
+                both_asleep.reset();
+            else if (!both_asleep)
+                both_asleep = Clock::now();
+            return both_asleep && Clock::now() - *both_asleep >= 500ms;
+        },
+        30s));
+    // Killed there, neither can add anything: the file is what the wait began with.
+    ::kill(-renderer, SIGKILL);
+    session.signal(SIGKILL);
+    ASSERT_TRUE(session.wait_exit());
+    EXPECT_EQ(pdf_text_lines(pdf), printed_lines(3000, long_label_lines));
+}
+
+// A disk that fills up during the run: the job that no longer fits is reported at the next
+// key wait, typed ahead or not, and the file keeps the earlier job, whole.
+struct FullDisk {
+    const char* name;
+    const char* file;       // labels.pdf for pdf:, capture.prn for file:
+    bool small_file_system; // a 256 KB tmpfs; otherwise a file size limit of 200 KB
+    const char* reason;
+};
+
+void PrintTo(const FullDisk& disk, std::ostream* out) {
+    *out << disk.name;
+}
+
+class FullDiskEndToEnd : public VirtualPrinterEndToEnd,
+                         public ::testing::WithParamInterface<FullDisk> {
+  protected:
+    void TearDown() override {
+        if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+    }
+    fs::path disk = folder / "disk";
+    bool mounted = false;
+};
+
+TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTheEarlierJob) {
+    const FullDisk& full = GetParam();
+    fs::create_directory(disk);
+    const fs::path file = disk / full.file;
+    const bool capture = file.extension() == ".prn";
+    const std::string setting = (capture ? "file:" : "pdf:") + file.string();
+    SessionOptions options = printing_to(setting);
+    if (full.small_file_system) {
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+    } else {
+        options.program = "/usr/bin/prlimit";
+        options.arguments = {"--fsize=200000", ZORIX_BINARY};
+    }
+    PtySession session(options);
+    ASSERT_TRUE(print_printer_test(session));
+    // 3,000 labels, 1 MB of printer bytes and some 1.2 MB of PDF, and "N" at once.
+    MenuJob job{"1", "3000", long_label_lines};
+    job.start_answer = "C\rN";
+    ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_screen_text("Device I/O error in module ZORIX407", 30s))
+        << session.screen_dump();
+    const auto status = session.send_until_exit("x");
+    expect_exit(status, 57);
+    const std::string said = session.stderr_text();
+    EXPECT_TRUE(said.starts_with("Device I/O error in module ZORIX407 at address ")) << said;
+    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + full.reason + "\n")) << said;
+    if (capture)
+        EXPECT_TRUE(read_file(file) == printer_test_stream)
+            << read_file(file).size() << " bytes, not the printer test's alone";
+    else
+        EXPECT_EQ(pdf_text_lines(file),
+                  (std::vector<std::string>{"Line 1 TEST - ZORIX 4.07", "Line 2",
+                                            "123456789012345678901234", "-Thanks"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDiskEndToEnd,
+    ::testing::Values(
+        FullDisk{"PdfOnASmallFileSystem", "labels.pdf", true, "No space left on device"},
+        FullDisk{"PdfUnderAFileSizeLimit", "labels.pdf", false, "File too large"},
+        FullDisk{"CaptureOnASmallFileSystem", "capture.prn", true, "No space left on device"},
+        FullDisk{"CaptureUnderAFileSizeLimit", "capture.prn", false, "File too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file printer that cannot be written: the report at the first byte, or at the first key
 // wait after a failed write, with the code of the file's error.

@@ -102,7 +102,7 @@ class Drawings {
         pdfs_[PdfKind::File] = folder_.path("labels.pdf");
         EXPECT_TRUE(renderer_.write_pdf(pdfs_[PdfKind::File]));
         pdfs_[PdfKind::Job] = folder_.path("job.pdf");
-        std::ofstream(pdfs_[PdfKind::Job], std::ios::binary) << renderer_.job_pdf();
+        std::ofstream(pdfs_[PdfKind::Job], std::ios::binary) << renderer_.job_pdf().value();
     }
 
     cairo_surface_t* picture(int dpi) {

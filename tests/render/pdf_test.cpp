@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -40,9 +41,9 @@ class PdfFile : public ::testing::Test {
         EXPECT_TRUE(renderer.write_pdf(path));
         return path;
     }
-    std::string save(const std::string& pdf, std::string_view name) {
+    std::string save(const std::optional<std::string>& pdf, std::string_view name) {
         const std::string path = folder.path(name);
-        std::ofstream(path, std::ios::binary) << pdf;
+        std::ofstream(path, std::ios::binary) << pdf.value();
         return path;
     }
 

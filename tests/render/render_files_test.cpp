@@ -1,14 +1,22 @@
-// The files the renderer leaves: replaced whole, named page by page, and the failures the
-// printer port turns into its conditions.
+// The files the renderer leaves: replaced whole, named page by page, the pages of this run
+// only, and the failures the printer port turns into its conditions, a drawing that cairo
+// could not finish among them.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "render/output_file.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "support/sanitizers.h"
 
 namespace zorix::render {
 namespace {
@@ -64,6 +72,63 @@ TEST(PngPages, OnlyPagesThatChangedAreWrittenAgain) {
     ASSERT_TRUE(renderer.write_pngs(path));
     EXPECT_FALSE(fs::exists(folder.path("labels-1.png")));
     EXPECT_NE(read_file(folder.path("labels-2.png")), second_before);
+}
+
+TEST(PngPages, PagesOfAnEarlierRunBeyondThisRunsLastAreRemoved) {
+    TemporaryFolder folder;
+    for (const char* name : {"labels-2.png", "labels-6.png", "labels-12.png", "labels-x.png",
+                             "labels-02.png", "other-3.png", "labels-3.png.old"})
+        std::ofstream(folder.path(name)) << "an earlier run";
+    ASSERT_EQ(::mkfifo(folder.path("labels-4.png").c_str(), 0600), 0);
+    Renderer renderer(test_font(), stock_of("plain"));
+    renderer.print("ONE PAGE");
+    ASSERT_TRUE(renderer.write_pngs(folder.path("labels.png")));
+    for (const char* gone : {"labels-2.png", "labels-6.png", "labels-12.png"})
+        EXPECT_FALSE(fs::exists(folder.path(gone))) << gone;
+    // Names that are no page, and what is not a file, stay.
+    for (const char* kept : {"labels-1.png", "labels-x.png", "labels-02.png", "other-3.png",
+                             "labels-3.png.old", "labels-4.png"})
+        EXPECT_TRUE(fs::exists(folder.path(kept))) << kept;
+}
+
+// A drawing that cairo could not finish, here for want of memory (labels a millionth of an
+// inch apart, each an outline of its own): a failure, never a blank page written as success.
+TEST(RenderedFiles, DrawingThatCairoCouldNotFinishIsAFailure) {
+    if (testing::built_with_address_sanitizer)
+        GTEST_SKIP() << "a memory limit leaves AddressSanitizer no room";
+    paper::Stock stock;
+    stock.labels = paper::LabelStock{1, 0.000001, 0.000001};
+    stock.width = 1 + paper::backing_beyond_labels;
+    TemporaryFolder folder;
+    const std::string pdf = folder.path("labels.pdf"), png = folder.path("labels.png");
+    const std::vector<std::pair<const char*, std::function<bool(Renderer&)>>> outputs = {
+        {"pdf", [&](Renderer& renderer) { return bool(renderer.write_pdf(pdf)); }},
+        {"png", [&](Renderer& renderer) { return bool(renderer.write_pngs(png)); }}};
+    const DotFont& font = test_font(); // loaded before the limit
+    for (const auto& [name, output] : outputs) {
+        SCOPED_TRACE(name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Some 100 MB more than the tests use already.
+            std::ifstream status("/proc/self/status");
+            std::string field;
+            rlim_t size_kib = 0;
+            while (status >> field && field != "VmSize:")
+                status.ignore(1 << 20, '\n');
+            status >> size_kib;
+            const rlimit limit{(size_kib + 100 * 1024) * 1024, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_AS, &limit);
+            Renderer renderer(font, stock);
+            renderer.print("LINE\r\n");
+            ::_exit(output(renderer) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "a drawing without its outlines counted as done";
+    }
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(folder.path("labels-1.png")));
 }
 
 } // namespace

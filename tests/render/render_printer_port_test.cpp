@@ -1,5 +1,5 @@
-// The printer port in front of zorix-render: the file holds what was printed after a flush's
-// answer and after close(), and a renderer that is missing or gone is a printer failure.
+// The printer port in front of zorix-render: the file holds what was printed when a flush
+// returns and after finish(), and a renderer that is missing or gone is a printer failure.
 #include "ports/render_printer_port.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "render_fixture.h"
 #include "support/printer_test_stream.h"
@@ -16,7 +15,6 @@
 namespace zorix {
 namespace {
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using render::output_of;
 using render::TemporaryFolder;
@@ -30,7 +28,7 @@ std::string pdf_text(const std::string& path) {
     return output_of("pdftotext -raw '" + path + "' - 2>/dev/null");
 }
 
-TEST(RenderPrinterPort, FileHoldsWhatWasPrintedAfterEachFlushAndAtTheClose) {
+TEST(RenderPrinterPort, FileHoldsWhatWasPrintedAfterEachFlushAndAtTheEnd) {
     TemporaryFolder folder;
     const std::string pdf = folder.path("labels.pdf");
     RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, ZORIX_RENDER_BINARY);
@@ -38,11 +36,10 @@ TEST(RenderPrinterPort, FileHoldsWhatWasPrintedAfterEachFlushAndAtTheClose) {
     EXPECT_FALSE(fs::exists(pdf)) << "nothing is written before anything is printed";
     print(port, "FIRST JOB\r\n");
     EXPECT_EQ(port.flush(), std::nullopt);
-    for (int tries = 0; tries < 200 && !fs::exists(pdf); ++tries)
-        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(pdf_text(pdf), "FIRST JOB\n\f");
-    // The last job without a flush: close() writes it.
+    // The last job without a flush: the end writes it.
     print(port, "SECOND JOB\r\n");
+    EXPECT_EQ(port.finish(ProgramEnding::Normal), std::nullopt);
     port.close();
     EXPECT_EQ(pdf_text(pdf), "FIRST JOB\nSECOND JOB\n\f");
 }
@@ -63,6 +60,7 @@ TEST(RenderPrinterPort, ItsEndCountsTheLinesOffTheirLabels) {
         ASSERT_EQ(port.open(), std::nullopt);
         print(port, printed);
         ::testing::internal::CaptureStderr();
+        EXPECT_EQ(port.finish(ProgramEnding::Normal), std::nullopt);
         port.close();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), told);
     }
@@ -88,15 +86,11 @@ TEST(RenderPrinterPort, RendererThatEndsUnaskedIsADeviceError) {
     RenderPrinterPort port("pdf:" + pdf, RenderTarget::Pdf, pdf, {}, fake);
     ASSERT_EQ(port.open(), std::nullopt);
     print(port, "LOST\r\n");
-    std::optional<PrinterCondition> condition;
-    for (int tries = 0; tries < 200 && !condition; ++tries) {
-        condition = port.flush();
-        std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_TRUE(condition);
-    EXPECT_EQ(*condition,
+    EXPECT_EQ(port.flush(),
               (PrinterCondition{ErrorCode::DeviceIoError,
                                 "printer pdf:" + pdf + ": zorix-render ended unexpectedly"}));
+    // Reported once: the end has nothing more to say.
+    EXPECT_EQ(port.finish(ProgramEnding::Normal), std::nullopt);
     port.close();
 }
 
@@ -114,6 +108,7 @@ TEST(RenderPrinterPort, JobsComeAsPdfsForTheSpooler) {
     print(port, "ONE\r\n");
     EXPECT_EQ(port.flush(), std::nullopt);
     print(port, "TWO\r\n");
+    EXPECT_EQ(port.finish(ProgramEnding::Normal), std::nullopt);
     port.close();
     ASSERT_EQ(submitted.size(), 2u);
     TemporaryFolder folder;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "render/output_file.h"
 #include "render/renderer.h"
 #include "render_protocol/render_protocol.h"
 
@@ -73,7 +74,11 @@ class Service {
                 } else if (message->kind == Kind::Job) {
                     if (!answer_writes(writes)) return;
                     writes = 0;
-                    if (!send(encode_status(Kind::JobPdf, 0, renderer_.job_pdf()))) return;
+                    const auto pdf = renderer_.job_pdf();
+                    const std::string answer =
+                        pdf ? encode_status(Kind::JobPdf, 0, *pdf)
+                            : encode_status(Kind::JobPdf, EIO, "cairo could not make the PDF");
+                    if (!send(answer)) return;
                 } else if (message->kind == Kind::Check) {
                     if (!answer_writes(writes)) return;
                     writes = 0;
@@ -117,6 +122,12 @@ FileResult check_target(Target target, const std::string& path) {
     return {};
 }
 
+// The port ends a renderer that does not end by itself: a file half written goes with it.
+void end_on_terminate(int signal) {
+    remove_unfinished_file();
+    ::_exit(128 + signal);
+}
+
 } // namespace
 
 int serve(Target target, const std::string& path, const paper::Stock& stock,
@@ -125,6 +136,7 @@ int serve(Target target, const std::string& path, const paper::Stock& stock,
     std::signal(SIGPIPE, SIG_IGN);
     // A file size limit makes a write fail (a full disk, to the port), not the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGTERM, end_on_terminate);
     if (const FileResult checked = check_target(target, path); !checked) {
         send(encode_status(Kind::Ready, checked.error, checked.reason));
         return 1;

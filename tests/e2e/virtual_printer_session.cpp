@@ -1,0 +1,120 @@
+#include "e2e/virtual_printer_session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/expected_screen.h"
+#include "e2e/fault_helpers.h"
+
+namespace zorix::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string stat_line(const fs::path& stat) {
+    std::ifstream in(stat);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The fields after the process's name, which may hold blanks and parentheses.
+std::string stat_fields(const std::string& line) {
+    const auto close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? "" : line.substr(close + 2);
+}
+
+} // namespace
+
+SessionOptions printing_to(const std::string& setting) {
+    SessionOptions options;
+    options.environment = {"ZORIX_LPT1=" + setting};
+    return options;
+}
+
+const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
+                                              "",           "",           "", "END"};
+const std::vector<std::string> long_label_lines = {
+    "1 THE QUICK BROWN FOX JUMPS OVER THE DOGS", "2 PACK MY BOX WITH FIVE DOZEN LIQUOR JUG",
+    "3 SPHINX OF BLACK QUARTZ, JUDGE MY VOW 33", "4 HOW VEXINGLY QUICK DAFT ZEBRAS JUMP 444",
+    "5 THE FIVE BOXING WIZARDS JUMP QUICKLY 55", "6 JACKDAWS LOVE MY BIG SPHINX OF QUARTZ 6",
+    "7 WALTZ, BAD NYMPH, FOR QUICK JIGS VEX 77", "8 GLIB JOCKS QUIZ NYMPH TO VEX DWARF 8888"};
+
+std::vector<std::string> printed_lines(int copies, const std::vector<std::string>& lines) {
+    std::vector<std::string> printed;
+    for (int copy = 0; copy < copies; ++copy)
+        for (const std::string& line : lines)
+            if (!line.empty()) printed.push_back(line);
+    return printed;
+}
+
+::testing::AssertionResult print_standard_job(PtySession& session, int copies,
+                                              const std::vector<std::string>& lines,
+                                              const std::string& typed_ahead) {
+    if (!reach_menu(session)) return ::testing::AssertionFailure() << session.screen_dump();
+    MenuJob job{"1", std::to_string(copies), lines};
+    job.start_answer += typed_ahead;
+    if (!start_printing(session, job))
+        return ::testing::AssertionFailure() << session.screen_dump();
+    if (!session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS", 30s))
+        return ::testing::AssertionFailure() << session.screen_dump();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult print_printer_test(PtySession& session) {
+    if (!reach_menu(session)) return ::testing::AssertionFailure() << session.screen_dump();
+    if (!start_printing(session, {"0", {}, {}}))
+        return ::testing::AssertionFailure() << session.screen_dump();
+    if (!session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
+        return ::testing::AssertionFailure() << session.screen_dump();
+    return ::testing::AssertionSuccess();
+}
+
+void RenderedPrinterTest::SetUp() {
+    if (std::string_view(ZORIX_RENDER_BINARY).empty())
+        GTEST_SKIP() << "zorix-render is not built (no cairo)";
+}
+
+std::string zorix_beside_fake_renderer(const std::string& folder, std::string_view script) {
+    const fs::path zorix = fs::path(folder) / "zorix";
+    fs::copy_file(ZORIX_BINARY, zorix, fs::copy_options::overwrite_existing);
+    const fs::path renderer = fs::path(folder) / "zorix-render";
+    std::ofstream(renderer) << "#!/bin/sh\n" << script << "\n";
+    fs::permissions(renderer,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    return zorix.string();
+}
+
+std::vector<pid_t> children_of(pid_t pid) {
+    const std::string task = "/proc/" + std::to_string(pid) + "/task/";
+    std::vector<pid_t> children;
+    std::error_code missing;
+    for (const auto& thread : fs::directory_iterator(task, missing)) {
+        std::ifstream in(thread.path() / "children");
+        for (pid_t child; in >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
+char process_state(pid_t pid) {
+    const std::string fields = stat_fields(stat_line("/proc/" + std::to_string(pid) + "/stat"));
+    return fields.empty() ? 0 : fields[0];
+}
+
+bool process_group_alive(pid_t group) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::istringstream fields(stat_fields(stat_line(entry.path() / "stat")));
+        char state = 0;
+        pid_t parent = 0, process_group = 0;
+        if (fields >> state >> parent >> process_group && process_group == group && state != 'Z')
+            return true;
+    }
+    return false;
+}
+
+} // namespace zorix::e2e
