@@ -123,8 +123,8 @@ struct PosixTerminal::State {
 
     bool take_over();
     void give_back();
-    std::optional<Shown> shown() const;
-    void draw(std::string& bytes, std::optional<Shown> shown, const Frame& next);
+    std::optional<ShownScreen> shown() const;
+    void draw(std::string& bytes, std::optional<ShownScreen> shown, const Frame& next);
     void redraw(std::string bytes = {});
     void ring_pending_bell(std::string& bytes);
     void take_beeps();
@@ -173,13 +173,14 @@ void PosixTerminal::State::give_back() {
     fcntl(output_fd, F_SETFL, saved_output_flags);
 }
 
-std::optional<Shown> PosixTerminal::State::shown() const {
+std::optional<ShownScreen> PosixTerminal::State::shown() const {
     if (!frame_shown) return std::nullopt;
-    return Shown{*frame, colours};
+    return ShownScreen{*frame, colours};
 }
 
 // Appends the bytes that show `next` in a terminal large enough for it.
-void PosixTerminal::State::draw(std::string& bytes, std::optional<Shown> shown, const Frame& next) {
+void PosixTerminal::State::draw(std::string& bytes, std::optional<ShownScreen> shown,
+                                const Frame& next) {
     colours = write_screen(abilities, size, shown, next, bytes);
     frame_shown = true;
 }

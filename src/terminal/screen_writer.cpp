@@ -88,7 +88,7 @@ class Painter {
   public:
     // `shown` is what the terminal shows; nothing when it is unknown and every cell is drawn.
     // The bytes go to the end of `out`.
-    Painter(const TerminalAbilities& abilities, TerminalSize size, std::optional<Shown> shown,
+    Painter(const TerminalAbilities& abilities, TerminalSize size, std::optional<ShownScreen> shown,
             const Frame& next, std::string& out)
         : out_(out), shown_(shown ? &shown->frame : nullptr), next_(next), rows_(size.rows),
           columns_(size.columns), top_((size.rows - screen_rows) / 2),
@@ -350,8 +350,8 @@ void append_cursor_shape(std::string& out, std::optional<CursorShape> shown, Cur
 } // namespace
 
 std::optional<std::uint8_t> write_screen(const TerminalAbilities& abilities, TerminalSize size,
-                                   std::optional<Shown> shown, const Frame& next,
-                                   std::string& bytes) {
+                                         std::optional<ShownScreen> shown, const Frame& next,
+                                         std::string& bytes) {
     Painter painter(abilities, size, shown, next, bytes);
     if (!shown) {
         painter.clear_all();
