@@ -55,8 +55,14 @@ bool PosixTerminal::take_over() {
 }
 
 // Acts on the flags the signal handlers set; no system call unless one came. A terminating
-// signal is looked at again after a stop, since it may have come while stopped.
+// signal is looked at again after a stop, since it may have come while stopped. The
+// descriptors block again before the flags are looked at: a signal that comes after that
+// makes them non-blocking once more, so that the next read or write returns at once.
 void PosixTerminal::act_on_signals() {
+    if (signals::take_wake()) {
+        mode_.block_again();
+        signals::drain_wake();
+    }
     if (const int signal = signals::termination_signal()) throw signal_end(signal);
     if (signals::take_stop()) {
         suspend();
@@ -81,37 +87,44 @@ void PosixTerminal::suspend() {
     if (!take_over()) terminal_gone();
 }
 
-// What has come, into the key queue; never blocks. One read: a paste takes as many reads as
-// the terminal delivers it in.
+// One read into the key queue: a paste takes as many reads as the terminal delivers it in.
+// It blocks until something comes, unless a signal came since the flags were looked at.
 void PosixTerminal::read_input() {
     char buffer[16384]; // more than a terminal delivers at once
-    for (;;) {
-        const ssize_t got = read(terminal_input, buffer, sizeof buffer);
-        if (got > 0) {
-            keys_.feed(std::string_view(buffer, std::size_t(got)));
-            if (keys_.take_beeps()) screen_.beep();
-            input_drained_ = std::size_t(got) < sizeof buffer;
-            return;
-        }
-        if (got == 0) terminal_gone(); // end of input
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            input_drained_ = true;
-            return;
-        }
-        if (errno != EINTR) terminal_gone(); // EIO: the terminal has gone
+    const ssize_t got = read(terminal_input, buffer, sizeof buffer);
+    if (got > 0) {
+        keys_.feed(std::string_view(buffer, std::size_t(got)));
+        if (keys_.take_beeps()) screen_.beep();
+        input_drained_ = std::size_t(got) < sizeof buffer;
+        return;
     }
+    if (got == 0) terminal_gone(); // end of input
+    // A signal came: the caller looks at the flags.
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
+    terminal_gone(); // EIO: the terminal has gone
 }
 
-// Blocks until input, a signal or the timeout (-1: none); reads what came.
-void PosixTerminal::wait_for_input(int timeout_ms) {
-    screen_.ring_pending_bell();
+// Reads what has come within `timeout_ms` (0: what is there now), waking for a signal.
+void PosixTerminal::poll_input(int timeout_ms) {
     pollfd fds[2] = {{terminal_input, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
-    if (poll(fds, 2, timeout_ms) <= 0) return;
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready == 0 && timeout_ms == 0) input_drained_ = true;
+    if (ready <= 0) return;
     if (fds[1].revents) signals::drain_wake();
     if (fds[0].revents & POLLIN)
         read_input();
     else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
         terminal_gone();
+}
+
+// Blocks until input, a signal or the timeout (-1: none); reads what came. Without a
+// timeout the read itself waits, so that a key costs that one system call.
+void PosixTerminal::wait_for_input(int timeout_ms) {
+    screen_.ring_pending_bell();
+    if (timeout_ms < 0)
+        read_input();
+    else
+        poll_input(timeout_ms);
 }
 
 // Whether the queue holds a key for the console. A key whose rest did not come in time is
@@ -127,7 +140,7 @@ bool PosixTerminal::look_for_key() {
     act_on_signals();
     if (key_ready()) return true;
     if (std::exchange(input_drained_, false)) return false;
-    read_input();
+    poll_input(0);
     return key_ready();
 }
 

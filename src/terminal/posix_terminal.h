@@ -46,6 +46,7 @@ class PosixTerminal final : public Terminal {
     void act_on_signals();
     void suspend();
     void read_input();
+    void poll_input(int timeout_ms);
     void wait_for_input(int timeout_ms);
     bool key_ready();
     bool look_for_key();

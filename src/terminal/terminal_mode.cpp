@@ -13,20 +13,36 @@ namespace {
 // Default colours, the terminal's own cursor shape, the cursor shown, the main screen.
 constexpr std::string_view give_back_sequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
-// What a crash handler puts back; only async-signal-safe calls use them.
-termios crash_settings;
-int crash_input_flags = 0;
-int crash_output_flags = 0;
-volatile std::sig_atomic_t crash_armed = 0;
+// What the signal handlers use; only async-signal-safe calls. `armed` while the terminal is
+// taken: a signal that comes while it is given back leaves it alone.
+termios found_settings;
+int found_input_flags = 0;
+int found_output_flags = 0;
+volatile std::sig_atomic_t armed = 0;
+
+// File status flags as found, with O_NONBLOCK on and off.
+int non_blocking(int flags) {
+    return flags | O_NONBLOCK;
+}
+int blocking(int flags) {
+    return flags & ~O_NONBLOCK;
+}
+
+void make_waits_return() {
+    if (!armed) return;
+    fcntl(terminal_input, F_SETFL, non_blocking(found_input_flags));
+    fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags));
+}
 
 void restore_after_crash() {
-    if (!crash_armed) return;
+    if (!armed) return;
+    fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
     const ssize_t written =
         write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
     (void)written; // nothing more can be done while crashing
-    tcsetattr(terminal_input, TCSANOW, &crash_settings);
-    fcntl(terminal_input, F_SETFL, crash_input_flags);
-    fcntl(terminal_output, F_SETFL, crash_output_flags);
+    tcsetattr(terminal_input, TCSANOW, &found_settings);
+    fcntl(terminal_input, F_SETFL, found_input_flags);
+    fcntl(terminal_output, F_SETFL, found_output_flags);
 }
 
 termios raw_settings(termios settings) {
@@ -48,27 +64,35 @@ std::optional<TerminalMode> TerminalMode::found(signals::Handlers& handlers) {
     if (tcgetattr(terminal_input, &mode.saved_) != 0) return std::nullopt;
     mode.saved_input_flags_ = fcntl(terminal_input, F_GETFL);
     mode.saved_output_flags_ = fcntl(terminal_output, F_GETFL);
-    crash_settings = mode.saved_;
-    crash_input_flags = mode.saved_input_flags_;
-    crash_output_flags = mode.saved_output_flags_;
+    found_settings = mode.saved_;
+    found_input_flags = mode.saved_input_flags_;
+    found_output_flags = mode.saved_output_flags_;
     handlers.on_crash(restore_after_crash);
+    handlers.on_wake(make_waits_return);
     return mode;
 }
 
 bool TerminalMode::take_over() {
     const termios raw = raw_settings(saved_);
     if (tcsetattr(terminal_input, TCSANOW, &raw) != 0) return false;
-    fcntl(terminal_input, F_SETFL, saved_input_flags_ | O_NONBLOCK);
-    fcntl(terminal_output, F_SETFL, saved_output_flags_ | O_NONBLOCK);
     taken_ = true;
-    crash_armed = 1;
+    block_again();
+    armed = 1;
     return true;
+}
+
+void TerminalMode::block_again() {
+    if (!taken_) return;
+    fcntl(terminal_input, F_SETFL, blocking(saved_input_flags_));
+    fcntl(terminal_output, F_SETFL, blocking(saved_output_flags_));
 }
 
 void TerminalMode::give_back() {
     if (!taken_) return;
     taken_ = false;
-    crash_armed = 0;
+    armed = 0;
+    // A terminal that reads nothing keeps the give-back sequence from blocking for ever.
+    fcntl(terminal_output, F_SETFL, non_blocking(saved_output_flags_));
     write_to_terminal(give_back_sequence, WriteMode::GivingBack);
     tcsetattr(terminal_input, TCSANOW, &saved_);
     fcntl(terminal_input, F_SETFL, saved_input_flags_);

@@ -1,5 +1,10 @@
-// The terminal taken over and given back: raw mode and non-blocking descriptors while ZORIX
-// runs, and the settings as found put back at every end, a crash included.
+// The terminal taken over and given back: raw mode while ZORIX runs, and the settings as
+// found put back at every end, a crash included.
+//
+// While taken, the descriptors block, so that a key costs one read and its echo one write.
+// Every signal that sets a flag makes them non-blocking (from the handler), so that a read
+// or write entered after the flags were looked at returns at once instead of missing the
+// signal; the waits make them block again before they look at the flags.
 #pragma once
 
 #include <optional>
@@ -19,8 +24,10 @@ class TerminalMode {
     // nothing when they cannot be read.
     static std::optional<TerminalMode> found(signals::Handlers& handlers);
 
-    // Raw mode and non-blocking descriptors; false when the terminal refuses them.
+    // Raw mode and blocking descriptors; false when the terminal refuses them.
     bool take_over();
+    // A signal came: the descriptors block again. Nothing when not taken.
+    void block_again();
     // Default colours, the terminal's own cursor, the main screen, then the settings and
     // file status flags as found. Safe to call when not taken.
     void give_back();

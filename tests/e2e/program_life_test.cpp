@@ -87,6 +87,23 @@ TEST(ProgramLife, StopFromOutsideGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(session.wait_for_text(20, 38, "abc"));
 }
 
+// The terminal's open file is the shell's too: while ZORIX waits for a key it keeps the file
+// status flags it found, and a signal (which makes a wait return at once) leaves none behind.
+TEST(ProgramLife, WaitsBlockWithTheFileStatusFlagsTheTerminalHad) {
+    PtySession session;
+    ASSERT_TRUE(reach_menu(session));
+    ASSERT_TRUE(wait_until_blocked(session));
+    EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
+
+    session.resize(30, 100);
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "the wait after the signal does not block";
+    EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
+    session.send("a");
+    EXPECT_TRUE(session.wait_for_text(20, 38, "a"));
+}
+
 TEST(ProgramLife, NormalEndGivesTheTerminalBackWithStatusZero) {
     PrinterPty printer;
     SessionOptions options;

@@ -58,8 +58,7 @@ TEST_P(EveryFatalSignal, GivesTheTerminalBackBeforeTheProgramEnds) {
     const FatalSignal fatal = GetParam();
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
-    ASSERT_NE(session.file_status_flags(), session.initial_file_status_flags())
-        << "the program's terminal is not blocking while it runs";
+    ASSERT_FALSE(session.termios_restored()) << "the program's terminal is not raw while it runs";
     session.signal(fatal.number);
     const auto status = session.wait_exit();
     ASSERT_TRUE(status) << "still running";
