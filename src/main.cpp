@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "command_line.h"
 #include "console/program_end.h"
@@ -44,10 +45,12 @@ int main(int argc, char** argv) {
     }
     if (!stock_setting_is_valid()) return exit_status::startup_failure;
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
-    auto terminal = PosixTerminal::start(signal_handlers);
-    if (!terminal) {
-        std::fputs("Error during run-time initialization\n", stderr);
-        return exit_status::startup_failure;
+    std::unique_ptr<PosixTerminal> terminal;
+    try {
+        terminal = PosixTerminal::start(signal_handlers);
+    } catch (const ProgramEnd& refused) {
+        if (!refused.message.empty()) std::fprintf(stderr, "%s\n", refused.message.c_str());
+        return refused.status;
     }
     TextConsole console(*terminal);
     TerminalPrinterWait printer_wait(console, *terminal);

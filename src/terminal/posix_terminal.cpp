@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "console/program_end.h"
 #include "signals/signals.h"
 #include "terminal/terminal_io.h"
+#include "terminal/terminal_refusal.h"
 
 namespace zorix {
 
@@ -23,24 +25,35 @@ bool is_named(const char* value, std::string_view name) {
     return value && std::string_view(value) == name;
 }
 
+std::string system_words() {
+    return std::strerror(errno);
+}
+
+// The terminal cannot serve: the start-up message, then why, and nothing drawn.
+[[noreturn]] void refuse(const std::string& reason) {
+    throw ProgramEnd{exit_status::startup_failure,
+                     "Error during run-time initialization\nzorix: " + reason};
+}
+
 } // namespace
 
 std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers) {
-    const char* term = std::getenv("TERM");
-    if (!isatty(terminal_input) || !isatty(terminal_output) || !term ||
-        std::string_view(term).empty() || std::string_view(term) == "dumb")
-        return nullptr;
+    if (const auto reason =
+            terminal_refusal(isatty(terminal_input), isatty(terminal_output), std::getenv("TERM")))
+        refuse(*reason);
     auto mode = TerminalMode::found(handlers);
-    if (!mode) return nullptr;
+    if (!mode) refuse("the terminal's settings cannot be read: " + system_words());
     const char* colorterm = std::getenv("COLORTERM");
     const TerminalAbilities abilities{is_named(colorterm, "truecolor") ||
                                       is_named(colorterm, "24bit")};
     std::unique_ptr<PosixTerminal> terminal(new PosixTerminal(*mode, abilities));
+    bool taken = false;
     try {
-        if (!terminal->take_over()) return nullptr;
+        taken = terminal->take_over();
     } catch (const ProgramEnd&) {
-        return nullptr; // the terminal went away while being set up
+        refuse("the terminal went away while it was set up");
     }
+    if (!taken) refuse("the terminal refuses raw mode: " + system_words());
     return terminal;
 }
 

@@ -16,9 +16,10 @@ namespace zorix {
 
 class PosixTerminal final : public Terminal {
   public:
-    // Takes over the terminal; nothing when standard input or output is not a
-    // terminal or TERM is dumb or unset. The terminal acts on the flags of `handlers`, and
-    // puts itself back through them on a crash.
+    // Takes over the terminal. One that cannot serve (standard input or output not a
+    // terminal, TERM unset or dumb) ends the program before anything is drawn: ProgramEnd
+    // with status 1 and the reason. The terminal acts on the flags of `handlers`, and puts
+    // itself back through them on a crash.
     static std::unique_ptr<PosixTerminal> start(signals::Handlers& handlers);
     ~PosixTerminal() override;
 
