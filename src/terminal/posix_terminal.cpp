@@ -12,6 +12,7 @@
 
 #include "console/program_end.h"
 #include "signals/signals.h"
+#include "terminal/job_control.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_refusal.h"
 
@@ -41,6 +42,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
     if (const auto reason =
             terminal_refusal(isatty(terminal_input), isatty(terminal_output), std::getenv("TERM")))
         refuse(*reason);
+    wait_for_foreground();
     auto mode = TerminalMode::found(handlers);
     if (!mode) refuse("the terminal's settings cannot be read: " + system_words());
     const char* colorterm = std::getenv("COLORTERM");
@@ -83,19 +85,22 @@ void PosixTerminal::act_on_signals() {
     }
     if (signals::take_continue()) {
         // Continued after a stop we did not see (SIGSTOP): the shell may have used the
-        // terminal meanwhile.
+        // terminal meanwhile, and may still have it (`bg`).
+        wait_for_foreground();
         take_over();
     }
     if (signals::take_resize()) screen_.redraw();
     if (signals::take_interrupt()) keys_.push(Key::ctrl_break());
 }
 
-// SIGTSTP from outside: the shell gets its terminal back while we are stopped.
+// SIGTSTP from outside: the shell gets its terminal back while we are stopped, and until we
+// are in its foreground again.
 void PosixTerminal::suspend() {
     mode_.give_back();
     raise(SIGSTOP);
     // Continued: SIGCONT has been handled too.
     signals::take_continue();
+    wait_for_foreground();
     signals::drain_wake();
     if (!take_over()) terminal_gone();
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "terminal/job_control.h"
 #include "terminal/terminal_io.h"
 
 namespace zorix {
@@ -35,7 +36,8 @@ void make_waits_return() {
 }
 
 void restore_after_crash() {
-    if (!armed) return;
+    if (!armed || !in_foreground()) return; // the shell's by then
+
     fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
     const ssize_t written =
         write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
@@ -91,10 +93,15 @@ void TerminalMode::give_back() {
     if (!taken_) return;
     taken_ = false;
     armed = 0;
-    // A terminal that reads nothing keeps the give-back sequence from blocking for ever.
-    fcntl(terminal_output, F_SETFL, non_blocking(saved_output_flags_));
-    write_to_terminal(give_back_sequence, WriteMode::GivingBack);
-    tcsetattr(terminal_input, TCSANOW, &saved_);
+    // In the background (stopped from outside, then `bg`), the terminal is the shell's,
+    // which puts its own settings back; a write or a change of settings would only stop the
+    // program there.
+    if (in_foreground()) {
+        // A terminal that reads nothing keeps the give-back sequence from blocking for ever.
+        fcntl(terminal_output, F_SETFL, non_blocking(saved_output_flags_));
+        write_to_terminal(give_back_sequence, WriteMode::GivingBack);
+        tcsetattr(terminal_input, TCSANOW, &saved_);
+    }
     fcntl(terminal_input, F_SETFL, saved_input_flags_);
     fcntl(terminal_output, F_SETFL, saved_output_flags_);
 }
