@@ -36,13 +36,15 @@ void make_waits_return() {
 }
 
 void restore_after_crash() {
-    if (!armed || !in_foreground()) return; // the shell's by then
-
-    fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
-    const ssize_t written =
-        write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
-    (void)written; // nothing more can be done while crashing
-    tcsetattr(terminal_input, TCSANOW, &found_settings);
+    if (!armed) return;
+    // In the background the terminal is the shell's: a write would only stop the program.
+    if (in_foreground()) {
+        fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
+        const ssize_t written =
+            write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
+        (void)written; // nothing more can be done while crashing
+        tcsetattr(terminal_input, TCSANOW, &found_settings);
+    }
     fcntl(terminal_input, F_SETFL, found_input_flags);
     fcntl(terminal_output, F_SETFL, found_output_flags);
 }
