@@ -12,7 +12,6 @@
 
 #include "console/program_end.h"
 #include "signals/signals.h"
-#include "terminal/job_control.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_refusal.h"
 
@@ -42,7 +41,6 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
     if (const auto reason =
             terminal_refusal(isatty(terminal_input), isatty(terminal_output), std::getenv("TERM")))
         refuse(*reason);
-    wait_for_foreground();
     auto mode = TerminalMode::found(handlers);
     if (!mode) refuse("the terminal's settings cannot be read: " + system_words());
     const char* colorterm = std::getenv("COLORTERM");
@@ -53,6 +51,7 @@ std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers)
     try {
         taken = terminal->take_over();
     } catch (const ProgramEnd&) {
+        if (signals::termination_signal()) throw; // met while waiting in the background
         refuse("the terminal went away while it was set up");
     }
     if (!taken) refuse("the terminal refuses raw mode: " + system_words());
@@ -78,16 +77,17 @@ void PosixTerminal::act_on_signals() {
         mode_.block_again();
         signals::drain_wake();
     }
+    if (signals::take_continue()) {
+        // Continued after a stop we did not see (SIGSTOP): the shell may have used the
+        // terminal meanwhile, and may still have it (`bg`). A terminating signal that came
+        // with the continue ends the program from here.
+        if (!TerminalMode::in_foreground()) mode_.leave_to_shell();
+        take_over();
+    }
     if (const int signal = signals::termination_signal()) throw signal_end(signal);
     if (signals::take_stop()) {
         suspend();
         if (const int signal = signals::termination_signal()) throw signal_end(signal);
-    }
-    if (signals::take_continue()) {
-        // Continued after a stop we did not see (SIGSTOP): the shell may have used the
-        // terminal meanwhile, and may still have it (`bg`).
-        wait_for_foreground();
-        take_over();
     }
     if (signals::take_resize()) screen_.redraw();
     if (signals::take_interrupt()) keys_.push(Key::ctrl_break());
@@ -100,7 +100,6 @@ void PosixTerminal::suspend() {
     raise(SIGSTOP);
     // Continued: SIGCONT has been handled too.
     signals::take_continue();
-    wait_for_foreground();
     signals::drain_wake();
     if (!take_over()) terminal_gone();
 }

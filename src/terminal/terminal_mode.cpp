@@ -1,10 +1,12 @@
 #include "terminal/terminal_mode.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
-#include "terminal/job_control.h"
+#include "console/program_end.h"
 #include "terminal/terminal_io.h"
 
 namespace zorix {
@@ -37,14 +39,11 @@ void make_waits_return() {
 
 void restore_after_crash() {
     if (!armed) return;
-    // In the background the terminal is the shell's: a write would only stop the program.
-    if (in_foreground()) {
-        fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
-        const ssize_t written =
-            write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
-        (void)written; // nothing more can be done while crashing
-        tcsetattr(terminal_input, TCSANOW, &found_settings);
-    }
+    fcntl(terminal_output, F_SETFL, non_blocking(found_output_flags)); // no write may hang
+    const ssize_t written =
+        write(terminal_output, give_back_sequence.data(), give_back_sequence.size());
+    (void)written; // nothing more can be done while crashing
+    tcsetattr(terminal_input, TCSANOW, &found_settings);
     fcntl(terminal_input, F_SETFL, found_input_flags);
     fcntl(terminal_output, F_SETFL, found_output_flags);
 }
@@ -78,11 +77,32 @@ std::optional<TerminalMode> TerminalMode::found(signals::Handlers& handlers) {
 
 bool TerminalMode::take_over() {
     const termios raw = raw_settings(saved_);
-    if (tcsetattr(terminal_input, TCSANOW, &raw) != 0) return false;
+    for (;;) {
+        if (const int signal = signals::termination_signal()) throw signal_end(signal);
+        if (tcsetattr(terminal_input, TCSANOW, &raw) == 0) break;
+        if (errno != EINTR) return false;
+        // Stopped and continued: a stop asked for meanwhile was this one, and the terminal
+        // is drawn at its size once taken over. No signal is left behind.
+        signals::take_stop();
+        signals::take_continue();
+        signals::take_resize();
+    }
     taken_ = true;
     block_again();
     armed = 1;
     return true;
+}
+
+bool TerminalMode::in_foreground() {
+    const pid_t foreground = tcgetpgrp(terminal_input);
+    return foreground < 0 || foreground == getpgrp();
+}
+
+void TerminalMode::leave_to_shell() {
+    if (!std::exchange(taken_, false)) return;
+    armed = 0;
+    fcntl(terminal_input, F_SETFL, saved_input_flags_);
+    fcntl(terminal_output, F_SETFL, saved_output_flags_);
 }
 
 void TerminalMode::block_again() {
@@ -95,15 +115,10 @@ void TerminalMode::give_back() {
     if (!taken_) return;
     taken_ = false;
     armed = 0;
-    // In the background (stopped from outside, then `bg`), the terminal is the shell's,
-    // which puts its own settings back; a write or a change of settings would only stop the
-    // program there.
-    if (in_foreground()) {
-        // A terminal that reads nothing keeps the give-back sequence from blocking for ever.
-        fcntl(terminal_output, F_SETFL, non_blocking(saved_output_flags_));
-        write_to_terminal(give_back_sequence, WriteMode::GivingBack);
-        tcsetattr(terminal_input, TCSANOW, &saved_);
-    }
+    // A terminal that reads nothing keeps the give-back sequence from blocking for ever.
+    fcntl(terminal_output, F_SETFL, non_blocking(saved_output_flags_));
+    write_to_terminal(give_back_sequence, WriteMode::GivingBack);
+    tcsetattr(terminal_input, TCSANOW, &saved_);
     fcntl(terminal_input, F_SETFL, saved_input_flags_);
     fcntl(terminal_output, F_SETFL, saved_output_flags_);
 }

@@ -24,7 +24,13 @@ class TerminalMode {
     // nothing when they cannot be read.
     static std::optional<TerminalMode> found(signals::Handlers& handlers);
 
-    // Raw mode and blocking descriptors; false when the terminal refuses them.
+    // Raw mode and blocking descriptors; false when the terminal refuses them. Started or
+    // continued in the background (`zorix &`, `bg`), the program is stopped by the kernel at
+    // this change of the terminal's settings, with its whole process group, as the shell
+    // expects; the continue's handler ends the call with EINTR, and it is tried again until
+    // the shell has brought the program to the foreground. The kernel looks and stops in one
+    // step, so that a `fg` that came first finds no stop. A terminating signal that came
+    // before or meanwhile ends the program (ProgramEnd) first.
     bool take_over();
     // A signal came: the descriptors block again. Nothing when not taken.
     void block_again();
@@ -32,6 +38,15 @@ class TerminalMode {
     // file status flags as found. Safe to call when not taken.
     void give_back();
     bool taken() const { return taken_; }
+
+    // Whether the process group is in the terminal's foreground; also where the terminal has
+    // no job control (it is no controlling terminal).
+    static bool in_foreground();
+    // Continued in the background after a stop it did not see (SIGSTOP, then `bg`): the
+    // terminal is the shell's, which puts its own settings back, and is left as it is. Only
+    // the file status flags are put back, which no stop comes of; a later take_over() waits
+    // for the foreground.
+    void leave_to_shell();
 
   private:
     TerminalMode() = default;

@@ -17,7 +17,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view prompt = "$ ";
+// The alternate screen, switched on and off: ZORIX taking the terminal and giving it back.
 constexpr std::string_view take_over_sequence = "\x1b[?1049h";
+constexpr std::string_view give_back_sequence = "\x1b[?1049l";
 
 // An interactive bash, without the settings of any file, waiting at its prompt.
 SessionOptions shell_options() {
@@ -115,20 +117,33 @@ TEST(JobControl, InTheBackgroundItWaitsStoppedUntilBroughtToTheForeground) {
     }
 }
 
+// However the program came to be stopped, the shell's kill (SIGTERM, then SIGCONT) ends it at
+// once, and nothing is written to the terminal, the shell's by then.
 TEST(JobControl, TheShellsKillEndsAStoppedJobAt128PlusTheSignalWithoutTheTerminal) {
-    for (const bool started_in_background : {true, false}) {
-        SCOPED_TRACE(started_in_background ? "zorix &" : "stopped with SIGTSTP");
+    enum class Stop { StartedInTheBackground, Sigtstp, SigstopThenBg };
+    for (const Stop stop : {Stop::StartedInTheBackground, Stop::Sigtstp, Stop::SigstopThenBg}) {
+        SCOPED_TRACE(stop == Stop::StartedInTheBackground ? "zorix &"
+                     : stop == Stop::Sigtstp              ? "SIGTSTP"
+                                                          : "SIGSTOP, then bg");
         PtySession shell(shell_options());
         ASSERT_TRUE(shell.wait_for_screen_text(prompt));
+        const bool in_background = stop == Stop::StartedInTheBackground;
         const pid_t zorix =
-            start_in_shell(shell, std::string(ZORIX_BINARY) + (started_in_background ? " &" : ""));
+            start_in_shell(shell, std::string(ZORIX_BINARY) + (in_background ? " &" : ""));
         ASSERT_NE(zorix, 0);
-        if (!started_in_background) {
+        if (!in_background) {
             ASSERT_TRUE(reach_title(shell)) << shell.screen_dump();
-            kill(zorix, SIGTSTP);
+            kill(zorix, stop == Stop::Sigtstp ? SIGTSTP : SIGSTOP);
         }
         ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }));
-        ASSERT_TRUE(shell.wait_until([&] { return !shell.alternate_screen(); }));
+        if (stop == Stop::SigstopThenBg) {
+            // Continued where the shell has the terminal, it stops again before touching it.
+            shell.send("bg\r");
+            ASSERT_TRUE(shell.wait_for_screen_text("zorix &")) << shell.screen_dump();
+            ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }));
+        } else {
+            ASSERT_TRUE(shell.wait_until([&] { return !shell.alternate_screen(); }));
+        }
         shell.pump();
         const std::size_t before = shell.bytes_received();
 
@@ -137,8 +152,9 @@ TEST(JobControl, TheShellsKillEndsAStoppedJobAt128PlusTheSignalWithoutTheTermina
         EXPECT_TRUE(shell.wait_until([&] { return ended(zorix); }, 2s)) << "still stopped";
         EXPECT_LT(Clock::now() - sent, 2s);
         EXPECT_TRUE(shell_reports(shell, "$ kill %1", "Exit 143")) << shell.screen_dump();
-        EXPECT_EQ(shell.output().find(take_over_sequence, before), std::string::npos)
-            << "the terminal was touched on the way out";
+        for (const std::string_view sequence : {take_over_sequence, give_back_sequence})
+            EXPECT_EQ(shell.output().find(sequence, before), std::string::npos)
+                << "the terminal was touched on the way out";
     }
 }
 
