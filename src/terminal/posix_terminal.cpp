@@ -38,9 +38,10 @@ std::string system_words() {
 } // namespace
 
 std::unique_ptr<PosixTerminal> PosixTerminal::start(signals::Handlers& handlers) {
-    if (const auto reason =
-            terminal_refusal(isatty(terminal_input), isatty(terminal_output), std::getenv("TERM")))
-        refuse(*reason);
+    const char* term = std::getenv("TERM");
+    if (const auto refusal =
+            terminal_refusal(isatty(terminal_input), isatty(terminal_output), term))
+        refuse(refusal_words(*refusal, term));
     auto mode = TerminalMode::found(handlers);
     if (!mode) refuse("the terminal's settings cannot be read: " + system_words());
     const char* colorterm = std::getenv("COLORTERM");

@@ -7,10 +7,21 @@
 
 namespace zorix {
 
-// Why it cannot, in a few words for standard error; nothing when it can. `term` is TERM's
-// value, null when unset. Terminals that TERM names are taken at their word: only those
-// known to have no cursor addressing (dumb, glass and hardcopy terminals) are refused.
-std::optional<std::string> terminal_refusal(bool input_is_terminal, bool output_is_terminal,
-                                            const char* term);
+enum class TerminalRefusal {
+    InputNotATerminal,
+    OutputNotATerminal,
+    TermNotSet,
+    TermEmpty,
+    NoCursorAddressing, // dumb, glass and hardcopy terminals
+};
+
+// Why the terminal cannot serve, or nothing when it can. `term` is TERM's value, null when
+// unset. Terminals that TERM names are taken at their word: only those known to have no
+// cursor addressing are refused.
+std::optional<TerminalRefusal> terminal_refusal(bool input_is_terminal, bool output_is_terminal,
+                                                const char* term);
+
+// The reason in a few words for standard error.
+std::string refusal_words(TerminalRefusal refusal, const char* term);
 
 } // namespace zorix

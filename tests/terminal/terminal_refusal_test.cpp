@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace zorix {
@@ -13,7 +12,7 @@ TEST(TerminalRefusal, NamesWhatIsMissingFirstInputThenOutputThenTerm) {
     struct Case {
         bool input, output;
         const char* term;
-        std::optional<std::string> reason;
+        std::string reason;
     };
     const std::string remedy = "; run ZORIX in a terminal such as xterm";
     const Case cases[] = {
@@ -27,7 +26,9 @@ TEST(TerminalRefusal, NamesWhatIsMissingFirstInputThenOutputThenTerm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term ? c.term : "(unset)");
-        EXPECT_EQ(terminal_refusal(c.input, c.output, c.term), c.reason);
+        const auto refusal = terminal_refusal(c.input, c.output, c.term);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal_words(*refusal, c.term), c.reason);
     }
 }
 
