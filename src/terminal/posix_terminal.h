@@ -18,8 +18,10 @@ class PosixTerminal final : public Terminal {
   public:
     // Takes over the terminal. One that cannot serve (standard input or output not a
     // terminal, TERM unset or dumb) ends the program before anything is drawn: ProgramEnd
-    // with status 1 and the reason. The terminal acts on the flags of `handlers`, and puts
-    // itself back through them on a crash.
+    // with status 1 and the reason. Started in the background, the program waits stopped
+    // until the shell brings it to the foreground; a terminating signal meanwhile ends it
+    // (ProgramEnd, 128 plus the signal). The terminal acts on the flags of `handlers`, and
+    // puts itself back through them on a crash.
     static std::unique_ptr<PosixTerminal> start(signals::Handlers& handlers);
     ~PosixTerminal() override;
 
