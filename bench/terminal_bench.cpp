@@ -3,6 +3,7 @@
 //   `stty raw -echo; cat` (the floor) and the entry field of `dialog --inputbox` (a curses
 //   program doing the same job), the three typed into by turns; and zorix's reads and writes
 //   a key, from /proc/PID/io;
+// - the system calls a typed character costs the three in steady state, from strace;
 // - the reads, writes and bells of a paste of 100,000 characters;
 // - the time from start to the finished first screen and the peak resident memory then, of
 //   zorix's title screen and of `dialog --msgbox`, started by turns;
@@ -14,14 +15,17 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_targets.h"
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int round_length = 40;
 constexpr const char* dialog_program = "/usr/bin/dialog";
+constexpr const char* strace_program = "/usr/bin/strace";
 
 // One field that typed characters go into, and how its keystrokes are timed.
 class EchoField {
@@ -144,27 +149,61 @@ SessionOptions dialog_options(std::vector<std::string> arguments) {
     return options;
 }
 
+// The three programs of the echo, each typed into one field: the floor, zorix's menu entry
+// and dialog's input box.
+SessionOptions floor_options() {
+    SessionOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "stty raw -echo; exec cat"};
+    return options;
+}
+SessionOptions zorix_options() {
+    return {};
+}
+SessionOptions input_box_options() {
+    return dialog_options({"--inputbox", "Type here", "8", "70"});
+}
+
+// The same program run by `strace -f -o trace`.
+SessionOptions traced(SessionOptions options, const std::string& trace) {
+    std::vector<std::string> arguments = {"-f", "-o", trace,
+                                          options.program.empty() ? ZORIX_BINARY : options.program};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+    options.program = strace_program;
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+// Whether the three have started and wait in their fields.
+bool echo_programs_started(PtySession& floor, PtySession& zorix, PtySession& dialog) {
+    return floor.wait_until([&] { return !(floor.current_termios().c_lflag & ECHO); }) &&
+           reach_menu(zorix) && zorix.wait_for_quiet(50ms) && dialog.wait_for_quiet(200ms);
+}
+
+// cat echoes the carriage return, which brings its cursor back to column 1; in zorix and in
+// dialog's field, Ctrl+U erases the entry and brings the cursor back to its start.
+EchoField floor_field(PtySession& session) {
+    return {session, 1, 1, "\r", false};
+}
+EchoField zorix_field(PtySession& session) {
+    return {session, 20, 38, "\x15", true};
+}
+EchoField input_box_field(PtySession& session) {
+    return {session, session.cursor_row(), session.cursor_column(), "\x15", true};
+}
+
 // The floor, zorix and dialog are typed into by turns, so that all see the same machine.
 void BM_KeystrokeToEcho(benchmark::State& state) {
-    SessionOptions floor_options;
-    floor_options.program = "/bin/sh";
-    floor_options.arguments = {"-c", "stty raw -echo; exec cat"};
-    PtySession floor_session(floor_options);
-    PtySession zorix_session;
-    PtySession dialog_session(dialog_options({"--inputbox", "Type here", "8", "70"}));
-    if (!floor_session.wait_until(
-            [&] { return !(floor_session.current_termios().c_lflag & ECHO); }) ||
-        !reach_menu(zorix_session) || !zorix_session.wait_for_quiet(50ms) ||
-        !dialog_session.wait_for_quiet(200ms)) {
+    PtySession floor_session(floor_options());
+    PtySession zorix_session(zorix_options());
+    PtySession dialog_session(input_box_options());
+    if (!echo_programs_started(floor_session, zorix_session, dialog_session)) {
         state.SkipWithError("the programs did not start");
         return;
     }
-    // cat echoes the carriage return, which brings its cursor back to column 1; in zorix and
-    // in dialog's field, Ctrl+U erases the entry and brings the cursor back to its start.
-    EchoField floor(floor_session, 1, 1, "\r", false);
-    EchoField zorix(zorix_session, 20, 38, "\x15", true);
-    EchoField dialog(dialog_session, dialog_session.cursor_row(), dialog_session.cursor_column(),
-                     "\x15", true);
+    EchoField floor = floor_field(floor_session);
+    EchoField zorix = zorix_field(zorix_session);
+    EchoField dialog = input_box_field(dialog_session);
     const SystemCalls calls_before = system_calls(zorix_session.pid());
     int round = 0, typed = 0;
     for (auto _ : state) {
@@ -186,6 +225,97 @@ void BM_KeystrokeToEcho(benchmark::State& state) {
     state.counters["zorix_to_floor"] = ratio(zorix_median, floor_median);
     state.counters["dialog_to_floor"] = ratio(dialog_median, floor_median);
     state.counters["zorix_to_dialog"] = ratio(zorix_median, dialog_median);
+}
+
+// The keys counted for the system calls: between a first round and the end, "Q" marks the
+// first and "Z" the one after the last, letters that the rest never types.
+constexpr int counted_keys = 200;
+
+// Types the keys counted; false when one did not show. `first` and `last` are the keys sent
+// before "Q" and before "Z".
+bool type_counted_keys(EchoField& field, std::size_t& first, std::size_t& last) {
+    for (int i = 0; i < round_length; ++i)
+        if (!field.type('w')) return false;
+    first = field.keys_sent;
+    if (!field.type('Q')) return false;
+    for (int i = 1; i < counted_keys; ++i)
+        if (!field.type(char('a' + i % 26))) return false;
+    last = field.keys_sent;
+    return field.type('Z');
+}
+
+// The system calls in a trace from the read that brought "Q" to the one that brought "Z",
+// and their names in the order first made.
+struct TracedCalls {
+    std::size_t calls = 0;
+    std::vector<std::string> names;
+};
+
+TracedCalls calls_between_markers(const std::string& trace) {
+    static const std::regex call(R"(^\d+ +(\w+)\()");
+    static const std::regex first_key(R"(^\d+ +read\(\d+, "Q")");
+    static const std::regex end_key(R"(^\d+ +read\(\d+, "Z")");
+    TracedCalls traced;
+    bool counting = false;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (!counting && !std::regex_search(line, first_key)) continue;
+        if (counting && std::regex_search(line, end_key)) return traced;
+        counting = true;
+        std::smatch name;
+        if (!std::regex_search(line, name, call)) continue; // a signal's or an exit's line
+        ++traced.calls;
+        if (std::find(traced.names.begin(), traced.names.end(), name[1].str()) ==
+            traced.names.end())
+            traced.names.push_back(name[1].str());
+    }
+    return {}; // no end marker
+}
+
+// The system calls a typed character costs each program once it has settled, counted from
+// strace; the three are typed into by turns, and each ends with a hangup, which lets strace
+// write its whole trace.
+void BM_SystemCallsPerKey(benchmark::State& state) {
+    if (access(strace_program, X_OK) != 0 || access(dialog_program, X_OK) != 0) {
+        state.SkipWithError("strace or dialog is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        const testing::TemporaryFolder folder;
+        const std::string traces[] = {folder.path("floor"), folder.path("zorix"),
+                                      folder.path("dialog")};
+        PtySession floor_session(traced(floor_options(), traces[0]));
+        PtySession zorix_session(traced(zorix_options(), traces[1]));
+        PtySession dialog_session(traced(input_box_options(), traces[2]));
+        if (!echo_programs_started(floor_session, zorix_session, dialog_session)) {
+            state.SkipWithError("the programs did not start under strace");
+            return;
+        }
+        EchoField fields[] = {floor_field(floor_session), zorix_field(zorix_session),
+                              input_box_field(dialog_session)};
+        std::size_t first[3] = {}, last[3] = {};
+        for (int program = 0; program < 3; ++program)
+            if (!type_counted_keys(fields[program], first[program], last[program])) {
+                state.SkipWithError("a typed character was not shown under strace");
+                return;
+            }
+        for (PtySession* session : {&floor_session, &zorix_session, &dialog_session}) {
+            session->hang_up();
+            session->wait_exit();
+        }
+        const char* names[] = {"floor", "zorix", "dialog"};
+        for (int program = 0; program < 3; ++program) {
+            const TracedCalls traced = calls_between_markers(traces[program]);
+            state.counters[std::string(names[program]) + "_syscalls_per_key"] =
+                double(traced.calls) / double(last[program] - first[program]);
+            if (program == 1) {
+                std::string label = "zorix:";
+                for (const std::string& name : traced.names)
+                    label += " " + name;
+                state.SetLabel(label);
+            }
+        }
+    }
 }
 
 // The most memory a process has had resident, in KiB (VmHWM).
@@ -358,6 +488,7 @@ void BM_Paste(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeystrokeToEcho)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_SystemCallsPerKey)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Paste)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_Idle, title, Wait::Title)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -374,10 +505,11 @@ BENCHMARK_CAPTURE(BM_Idle, busy_printer, Wait::BusyPrinter)
 
 using bench::Bound;
 constexpr bench::Target targets[] = {
-    {"BM_KeystrokeToEcho", "zorix_to_floor", Bound::AtMost, 1.08},
+    {"BM_KeystrokeToEcho", "zorix_to_floor", Bound::AtMost, 1.05},
     {"BM_KeystrokeToEcho", "zorix_to_dialog", Bound::Below, 1},
     {"BM_KeystrokeToEcho", "zorix_bytes_per_char", Bound::AtMost, 1},
     {"BM_KeystrokeToEcho", "zorix_empty_reads", Bound::AtMost, 0},
+    {"BM_SystemCallsPerKey", "zorix_syscalls_per_key", Bound::AtMost, 2},
     {"BM_StartUp", "zorix_to_dialog", Bound::AtMost, 1},
     {"BM_StartUp", "zorix_to_dialog_memory", Bound::Below, 1},
     {"BM_Idle", "cpu_us_per_s", Bound::AtMost, 0},

@@ -32,13 +32,14 @@ namespace {
 
 using zorix::CursorShape;
 using zorix::Frame;
-using zorix::Shown;
+using zorix::ShownScreen;
 using zorix::TerminalSize;
 using zorix::testing::invalid_character;
 using zorix::testing::next_character;
 
 [[noreturn]] void fail(const char* what, int row = -1, int column = -1) {
-    std::fprintf(stderr, "screen writer invariant broken: %s (row %d, column %d)\n", what, row, column);
+    std::fprintf(stderr, "screen writer invariant broken: %s (row %d, column %d)\n", what, row,
+                 column);
     std::abort();
 }
 
@@ -229,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Frame frame;
     frame.fill_rows(1, zorix::screen_rows,
                     {input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>()});
-    const auto shown = [&]() -> std::optional<Shown> {
+    const auto shown = [&]() -> std::optional<ShownScreen> {
         if (!known) return std::nullopt;
-        return Shown{*last, colours};
+        return ShownScreen{*last, colours};
     };
     // The frame has been shown: the terminal's record follows it, and it marks anew.
     const auto shown_now = [&] {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "batch_run/batch_run.h"
 #include "command_line.h"
@@ -60,10 +61,12 @@ int main(int argc, char** argv) {
         return exit_status::startup_failure;
     if (command_line.line.batch) return run_batch(*command_line.line.batch, setting ? setting : "");
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
-    auto terminal = PosixTerminal::start(signal_handlers);
-    if (!terminal) {
-        std::fputs("Error during run-time initialization\n", stderr);
-        return exit_status::startup_failure;
+    std::unique_ptr<PosixTerminal> terminal;
+    try {
+        terminal = PosixTerminal::start(signal_handlers);
+    } catch (const ProgramEnd& refused) {
+        if (!refused.message.empty()) std::fprintf(stderr, "%s\n", refused.message.c_str());
+        return refused.status;
     }
     TextConsole console(*terminal);
     TerminalPrinterWait printer_wait(console, *terminal);

@@ -3,29 +3,22 @@
 #include "ports/cups_queue.h"
 
 #include <chrono>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
 #include <utility>
 
 #include "console/program_end.h"
+#include "ports/cups_connection.h"
 #include "ports/cups_library.h"
 #include "signals/signals.h"
 
 namespace zorix {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* job_title = "ZORIX label";
 constexpr const char* document_name = "label";
-
-// How often a wait on the server looks at the clock and the signals.
-constexpr double look_interval_seconds = 0.25;
-constexpr std::chrono::milliseconds connect_attempt{250};
 
 // The spooler's answers as printer conditions; any other failure is a Device I/O error.
 struct StatusCondition {
@@ -78,14 +71,14 @@ using IppMessage = std::unique_ptr<ipp_t, IppDelete>;
 
 } // namespace
 
+// The queue's requests and jobs over the connection, and their failures as conditions.
 struct CupsQueue::Session {
     Session(CupsLibrary library, const std::string& queue, std::chrono::seconds answer_limit,
             PrinterWait& wait, std::string& last_error)
-        : cups(library), queue_name(queue), answer_limit(answer_limit), wait(wait),
+        : cups(library), connection(cups, answer_limit, wait), queue_name(queue),
           last_error(last_error) {
         cups.cupsSetPasswordCB2(no_password, nullptr);
     }
-    ~Session() { disconnect(); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -112,21 +105,22 @@ struct CupsQueue::Session {
         const char* queue = queue_name.c_str();
         const int job = create_job(attributes);
         if (job == 0) return last_condition();
-        start_waiting();
+        http_t* http = connection.http();
+        connection.start_waiting();
         if (cups.cupsStartDocument(http, queue, job, document_name, format, 1) ==
             HTTP_STATUS_CONTINUE) {
-            start_waiting();
+            connection.start_waiting();
             const bool written = cups.cupsWriteRequestData(http, document.data(),
                                                            document.size()) == HTTP_STATUS_CONTINUE;
             // Finishing reads the server's answer, also after a failed write.
-            start_waiting();
+            connection.start_waiting();
             if (!failed(cups.cupsFinishDocument(http, queue)) && written) return std::nullopt;
         }
         PrinterCondition condition = last_condition();
         // A job without its document would wait in the queue for ever; a server that has
         // stopped answering would not answer the cancel either.
-        if (!gave_up) {
-            start_waiting();
+        if (!connection.gave_up()) {
+            connection.start_waiting();
             cups.cupsCancelJob2(http, queue, job, 0);
         }
         return condition;
@@ -134,8 +128,8 @@ struct CupsQueue::Session {
 
     // The server's answer to `request`, or none when it failed.
     IppMessage ask(ipp_t* request) {
-        start_waiting();
-        IppMessage response{cups.cupsDoRequest(http, request, "/"), {cups.ippDelete}};
+        connection.start_waiting();
+        IppMessage response{cups.cupsDoRequest(connection.http(), request, "/"), {cups.ippDelete}};
         if (failed(cups.cupsLastError())) response.reset();
         return response;
     }
@@ -166,77 +160,24 @@ struct CupsQueue::Session {
         return job ? cups.ippGetInteger(job, 0) : 0;
     }
 
-    // A connection of ZORIX's own, whose every wait looks at the clock and the signals.
-    // Each attempt to connect is short, so that a terminating signal is seen between them.
     std::optional<PrinterCondition> connect() {
-        if (http) return std::nullopt;
-        start_waiting();
-        for (;;) {
-            const auto attempt = Clock::now();
-            http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
-                                     cups.cupsEncryption(), 1,
-                                     static_cast<int>(connect_attempt.count()), nullptr);
-            if (http) break;
-            // Refused at once: there is no server to wait for.
-            if (Clock::now() - attempt < connect_attempt) return server_condition();
-            if (!keep_waiting()) return last_condition();
-        }
-        cups.httpSetTimeout(http, look_interval_seconds, on_silence, this);
-        return std::nullopt;
-    }
-
-    void disconnect() {
-        if (http) cups.httpClose(http);
-        http = nullptr;
-    }
-
-    void start_waiting() {
-        deadline = Clock::now() + answer_limit;
-        gave_up = false;
-        screen_shown = false;
-    }
-
-    // Called by libcups whenever a wait on the server has gone on for the look interval:
-    // nonzero to wait on.
-    static int on_silence(http_t*, void* session) {
-        return static_cast<Session*>(session)->keep_waiting();
-    }
-    bool keep_waiting() {
-        attend_program();
-        if (!program_end && signals::termination_signal() == 0 && Clock::now() < deadline)
-            return true;
-        gave_up = true;
-        return false;
-    }
-
-    // The server keeps the program waiting: the screen is shown, once a wait, and a stop,
-    // a continue or a resize acts at once; the time stopped is not counted. libcups calls
-    // in from C, which no exception may cross: an end of the program met here (a
-    // terminating signal while stopped, the terminal gone) is thrown once it has returned.
-    void attend_program() {
-        if (program_end || signals::termination_signal()) return;
-        const auto start = Clock::now();
-        try {
-            if (!std::exchange(screen_shown, true)) wait.show_screen();
-            wait.handle_signals();
-        } catch (...) {
-            program_end = std::current_exception();
-        }
-        deadline += Clock::now() - start;
+        if (connection.open()) return std::nullopt;
+        return connection.gave_up() ? last_condition() : server_condition();
     }
 
     // What an operation came to, once libcups has returned.
     std::optional<PrinterCondition> finished(std::optional<PrinterCondition> condition) {
-        if (program_end) std::rethrow_exception(std::exchange(program_end, nullptr));
+        connection.end_program_if_met();
         return condition;
     }
 
     // The condition of the failure just met, in the server's words.
     PrinterCondition last_condition() {
-        if (gave_up) {
+        if (connection.gave_up()) {
             // The connection is left in the middle of a request; the next one starts afresh.
-            disconnect();
-            last_error = "no answer for " + std::to_string(answer_limit.count()) + " seconds";
+            connection.close();
+            last_error =
+                "no answer for " + std::to_string(connection.answer_limit().count()) + " seconds";
             return condition(ErrorCode::DeviceTimeout, "server " + server() + ": " + last_error);
         }
         last_error = cups.cupsLastErrorString() ? cups.cupsLastErrorString() : "";
@@ -258,15 +199,9 @@ struct CupsQueue::Session {
     }
 
     CupsLibrary cups;
+    CupsConnection connection;
     const std::string& queue_name;
-    std::chrono::seconds answer_limit;
-    PrinterWait& wait;
     std::string& last_error; // the queue's
-    http_t* http = nullptr;
-    Clock::time_point deadline;
-    bool gave_up = false;           // the last wait ended on the limit or a signal, not an answer
-    bool screen_shown = false;      // in this wait
-    std::exception_ptr program_end; // met in a wait, thrown once libcups has returned
 };
 
 CupsQueue::CupsQueue(std::string name, std::chrono::seconds answer_limit, const char* library_file,

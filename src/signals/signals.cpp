@@ -24,10 +24,11 @@ constexpr int crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SI
 volatile std::sig_atomic_t termination = 0;
 volatile std::sig_atomic_t stop_asked = 0;
 bool without_screen = false;
-std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false};
+std::atomic<bool> interrupt{false}, resize{false}, stop{false}, cont{false}, woken{false};
 int pipe_fds[2] = {-1, -1};
 
 void (*crash_restore)() = nullptr;
+void (*volatile wake_hook)() = nullptr;
 
 // A plain load first: the key path looks at every flag for every key, and one is almost
 // never set.
@@ -67,6 +68,8 @@ void on_signal(int number) {
     default:
         if (termination == 0) termination = number;
     }
+    woken = true;
+    if (void (*wake)() = wake_hook) wake();
     const char byte = 1;
     if (pipe_fds[1] >= 0) {
         const ssize_t written = write(pipe_fds[1], &byte, 1);
@@ -83,6 +86,7 @@ void on_crash_signal(int number) {
     raise(number);
 }
 
+// Without SA_RESTART: a read or write that blocks returns EINTR when a signal comes.
 void replace(int number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -117,10 +121,15 @@ Handlers::~Handlers() {
     for (int number = 1; number < NSIG; ++number)
         if (std::exchange(replaced[number], false)) sigaction(number, &previous[number], nullptr);
     crash_restore = nullptr;
+    wake_hook = nullptr;
 }
 
 void Handlers::on_crash(void (*restore)()) {
     crash_restore = restore;
+}
+
+void Handlers::on_wake(void (*wake)()) {
+    wake_hook = wake;
 }
 
 int wake_fd() {
@@ -150,6 +159,9 @@ bool take_stop() {
 }
 bool take_continue() {
     return take(cont);
+}
+bool take_wake() {
+    return take(woken);
 }
 
 } // namespace zorix::signals

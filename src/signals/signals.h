@@ -1,5 +1,6 @@
-// Signals as flags: the handlers only record what came and wake any poll() through
-// a self-pipe; the terminal and the printer port act on the flags where they wait.
+// Signals as flags: the handlers only record what came and wake the waits, a poll() through
+// a self-pipe and a blocking read or write through EINTR and the hook of on_wake(); the
+// terminal and the printer ports act on the flags where they wait.
 #pragma once
 
 namespace zorix::signals {
@@ -30,12 +31,18 @@ class Handlers {
     // On a crash runs `restore` first, which must be async-signal-safe, then lets the
     // signal take the course it had before (the default action, or a sanitizer's report).
     void on_crash(void (*restore)());
+    // Runs `wake` in the handler of every signal that sets a flag, once the flag is set; it
+    // must be async-signal-safe. The terminal makes its descriptors non-blocking with it, so
+    // that a read or write entered after the flags were looked at returns at once.
+    void on_wake(void (*wake)());
 };
 
 // The read end of the self-pipe: readable whenever a signal has come. Add it to every
 // poll() that waits; call drain_wake() once woken, then look at the flags.
 int wake_fd();
 void drain_wake();
+// Whether a signal that sets a flag came since the last call; a plain load while none did.
+bool take_wake();
 
 // The first terminating signal that came (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, ...), or 0.
 // It stays set.

@@ -1,5 +1,5 @@
-// The real terminal: raw mode, the alternate screen, the screen writer and the key decoder
-// over the process's controlling terminal on standard input and output.
+// The real terminal: the process's controlling terminal on standard input and output, taken
+// over for the console's screen and keys, and given back at every end and every stop.
 #pragma once
 
 #include <chrono>
@@ -8,13 +8,19 @@
 
 #include "console/terminal.h"
 #include "signals/signals.h"
+#include "terminal/key_queue.h"
+#include "terminal/terminal_mode.h"
+#include "terminal/terminal_screen.h"
 
 namespace zorix {
 
 class PosixTerminal final : public Terminal {
   public:
-    // Takes over the terminal; nothing when standard input or output is not a
-    // terminal or TERM is dumb or unset. The terminal acts on the flags of `handlers`, and
+    // Takes over the terminal. One that cannot serve (standard input or output not a
+    // terminal, TERM unset or dumb) ends the program before anything is drawn: ProgramEnd
+    // with status 1 and the reason. Started in the background, the program waits stopped
+    // until the shell brings it to the foreground; a terminating signal meanwhile ends it
+    // (ProgramEnd, 128 plus the signal). The terminal acts on the flags of `handlers`, and
     // puts itself back through them on a crash.
     static std::unique_ptr<PosixTerminal> start(signals::Handlers& handlers);
     ~PosixTerminal() override;
@@ -36,9 +42,24 @@ class PosixTerminal final : public Terminal {
     void restore();
 
   private:
-    PosixTerminal();
-    struct State;
-    std::unique_ptr<State> state_;
+    PosixTerminal(TerminalMode mode, TerminalAbilities abilities)
+        : mode_(mode), screen_(abilities) {}
+
+    bool take_over();
+    void act_on_signals();
+    void suspend();
+    void read_input();
+    void poll_input(int timeout_ms);
+    void wait_for_input(int timeout_ms);
+    bool key_ready();
+    bool look_for_key();
+
+    TerminalMode mode_;
+    TerminalScreen screen_;
+    KeyQueue keys_;
+    // The last read came back short: all that had been typed was read. One look for more
+    // keys right after it is spared, so that a key costs one read.
+    bool input_drained_ = false;
 };
 
 } // namespace zorix

@@ -16,7 +16,7 @@ struct TerminalAbilities {
 };
 
 // What the terminal shows, as far as the screen writer knows.
-struct Shown {
+struct ShownScreen {
     const Frame& frame;
     std::optional<std::uint8_t> colours; // the attribute whose SGR is in effect, when known
 };
@@ -26,7 +26,7 @@ struct Shown {
 // Cells that `next` does not mark as written must be as shown. The terminal's cursor ends at
 // next's cursor position. Returns the attribute whose colours are then in effect, when known.
 std::optional<std::uint8_t> write_screen(const TerminalAbilities& abilities, TerminalSize size,
-                                   std::optional<Shown> shown, const Frame& next,
-                                   std::string& bytes);
+                                         std::optional<ShownScreen> shown, const Frame& next,
+                                         std::string& bytes);
 
 } // namespace zorix

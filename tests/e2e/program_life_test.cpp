@@ -2,10 +2,14 @@
 // the terminal as it was found.
 #include <csignal>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/command_output.h"
 
 namespace zorix::e2e {
 namespace {
@@ -87,6 +91,23 @@ TEST(ProgramLife, StopFromOutsideGivesTheTerminalBackAndContinueRedraws) {
     EXPECT_TRUE(session.wait_for_text(20, 38, "abc"));
 }
 
+// The terminal's open file is the shell's too: while ZORIX waits for a key it keeps the file
+// status flags it found, and a signal (which makes a wait return at once) leaves none behind.
+TEST(ProgramLife, WaitsBlockWithTheFileStatusFlagsTheTerminalHad) {
+    PtySession session;
+    ASSERT_TRUE(reach_menu(session));
+    ASSERT_TRUE(wait_until_blocked(session));
+    EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
+
+    session.resize(30, 100);
+    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"))
+        << session.screen_dump();
+    ASSERT_TRUE(wait_until_blocked(session)) << "the wait after the signal does not block";
+    EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
+    session.send("a");
+    EXPECT_TRUE(session.wait_for_text(20, 38, "a"));
+}
+
 TEST(ProgramLife, NormalEndGivesTheTerminalBackWithStatusZero) {
     PrinterPty printer;
     SessionOptions options;
@@ -127,25 +148,44 @@ TEST(ProgramLife, FatalErrorReportIsRepeatedOnStandardError) {
         << session.stderr_text();
 }
 
-TEST(ProgramLife, StartIsRefusedWithoutAUsableTerminal) {
+TEST(ProgramLife, StartIsRefusedWithTheReasonWhenTheTerminalCannotServe) {
     struct Refusal {
-        const char* name;
+        const char* reason;
         std::string term;
-        bool stdin_from_null;
+        std::vector<std::string> environment;
+        bool stdin_from_null = false;
+        bool stdout_to_null = false;
     };
-    for (const Refusal& refusal :
-         {Refusal{"TERM=dumb", "dumb", false}, Refusal{"TERM unset", "", false},
-          Refusal{"standard input not a terminal", "xterm", true}}) {
-        SCOPED_TRACE(refusal.name);
+    const std::string remedy = "; run ZORIX in a terminal such as xterm";
+    for (const Refusal& refusal : {
+             Refusal{"standard input is not a terminal", "xterm", {}, true},
+             Refusal{"standard output is not a terminal", "xterm", {}, false, true},
+             Refusal{"TERM=dumb cannot position the cursor", "dumb", {}},
+             Refusal{"TERM is not set, so the cursor cannot be positioned", "", {}},
+             Refusal{"TERM is empty, so the cursor cannot be positioned", "", {"TERM="}},
+         }) {
+        SCOPED_TRACE(refusal.reason);
         SessionOptions options;
         options.term = refusal.term;
+        options.environment = refusal.environment;
         options.stdin_from_null = refusal.stdin_from_null;
+        options.stdout_to_null = refusal.stdout_to_null;
         PtySession session(options);
         expect_exit(session.wait_exit(), 1);
-        EXPECT_EQ(session.stderr_text(), "Error during run-time initialization\n");
+        const bool about_term = std::string_view(refusal.reason).starts_with("TERM");
+        EXPECT_EQ(session.stderr_text(), "Error during run-time initialization\nzorix: "s +
+                                             refusal.reason + (about_term ? remedy : "") + "\n");
         EXPECT_EQ(session.output(), "") << "the terminal was touched";
         EXPECT_TRUE(session.termios_restored());
+        EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());
     }
+}
+
+TEST(ProgramLife, OutsideATerminalTheStartIsRefusedWithTheReason) {
+    const std::string output = testing::output_of(std::string("env -i TERM=xterm ") + ZORIX_BINARY +
+                                                  " </dev/null 2>&1; echo $?");
+    EXPECT_EQ(output,
+              "Error during run-time initialization\nzorix: standard input is not a terminal\n1\n");
 }
 
 } // namespace

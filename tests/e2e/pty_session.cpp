@@ -144,7 +144,7 @@ PtySession::PtySession(SessionOptions options) : rows_(options.rows), columns_(o
         ioctl(slave_, TIOCSCTTY, 0);
         const int in = options.stdin_from_null ? open("/dev/null", O_RDONLY) : slave_;
         dup2(in, 0);
-        dup2(slave_, 1);
+        dup2(options.stdout_to_null ? open("/dev/null", O_WRONLY) : slave_, 1);
         dup2(options.stderr_to_pipe ? pipe_fds[1] : slave_, 2);
         sigset_t none;
         sigemptyset(&none);

@@ -80,6 +80,7 @@ struct SessionOptions {
     std::string term = "xterm-256color";
     std::vector<std::string> environment;
     bool stdin_from_null = false; // standard input not a terminal
+    bool stdout_to_null = false;  // standard output not a terminal
     bool stderr_to_pipe = true;   // capture standard error (else it goes to the terminal)
 };
 

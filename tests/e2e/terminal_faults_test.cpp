@@ -2,6 +2,7 @@
 // error a closed pipe, every signal whose default action ends a process, and a paste far
 // longer than an entry, whose refused batches ring the bell.
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,7 @@ TEST_P(EveryFatalSignal, GivesTheTerminalBackBeforeTheProgramEnds) {
     const FatalSignal fatal = GetParam();
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
-    ASSERT_NE(session.file_status_flags(), session.initial_file_status_flags())
-        << "the program's terminal is not blocking while it runs";
+    ASSERT_FALSE(session.termios_restored()) << "the program's terminal is not raw while it runs";
     session.signal(fatal.number);
     const auto status = session.wait_exit();
     ASSERT_TRUE(status) << "still running";
@@ -93,9 +93,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryFatalSignal, ::testing::ValuesIn(fatal_sig
                              return "Sig" + name;
                          });
 
-TEST(TerminalFaults, PasteOfAHundredThousandCharactersRingsTheBellAFewDozenTimes) {
+// The read system calls a process has made (/proc/PID/io), -1 when it cannot be read.
+long reads_made(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string field; io >> field;) {
+        long value = 0;
+        io >> value;
+        if (field == "syscr:") return value;
+    }
+    return -1;
+}
+
+TEST(TerminalFaults, PasteOfAHundredThousandCharactersRingsTheBellAtMostOnceARead) {
     PtySession session;
     ASSERT_TRUE(reach_menu(session));
+    const long reads_before = reads_made(session.pid());
     std::string paste;
     while (paste.size() < 100'000)
         paste += char('a' + paste.size() % 26);
@@ -107,7 +119,11 @@ TEST(TerminalFaults, PasteOfAHundredThousandCharactersRingsTheBellAFewDozenTimes
     ASSERT_TRUE(wait_until_blocked(session, 500ms, 30s));
     session.pump();
     EXPECT_GE(session.bells(), 1);
-    EXPECT_LE(session.bells(), 48);
+    // However the terminal cuts the paste into reads (more of them on a busy machine), the
+    // bell rings once a screen update at most, and a read brings one update.
+    const long reads = reads_made(session.pid()) - reads_before;
+    ASSERT_GE(reads_before, 0) << "no /proc/PID/io";
+    EXPECT_LE(session.bells(), reads);
     session.signal(SIGTERM);
     expect_exit(session.wait_exit(), 128 + SIGTERM);
 }

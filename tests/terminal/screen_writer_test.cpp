@@ -28,8 +28,8 @@ struct Display {
 
 // The bytes that bring the display to `next`, which it then shows.
 std::string written_on(Display& display, const Frame& next) {
-    std::optional<Shown> shown;
-    if (display.frame) shown.emplace(Shown{*display.frame, display.colours});
+    std::optional<ShownScreen> shown;
+    if (display.frame) shown.emplace(ShownScreen{*display.frame, display.colours});
     std::string bytes;
     display.colours =
         write_screen({display.truecolor}, {display.rows, display.columns}, shown, next, bytes);
