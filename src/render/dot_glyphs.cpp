@@ -39,13 +39,9 @@ const FaceInfo& info_of(cairo_scaled_font_t* scaled) {
         cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(scaled), &face_key));
 }
 
-// The size of the font of glyphs `width` wide, in points: twice the glyph's width, by the
-// font's height.
+// The width of the font of glyphs `width` wide, in points: twice the glyph's.
 double font_width(int width) {
     return 2 * width * points_per_unit_x;
-}
-double font_height_of(bool tall) {
-    return tall ? 2 * font_height : font_height;
 }
 
 cairo_status_t font_extents(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
@@ -53,6 +49,17 @@ cairo_status_t font_extents(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t
     extents->descent = assumed_descent;
     extents->height = extents->ascent + extents->descent;
     extents->max_x_advance = 0.5;
+    extents->max_y_advance = 0;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// In points from the top pin: an image surface bounds what a run of glyphs may cover by
+// their origins and these extents.
+cairo_status_t column_extents(cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+    extents->ascent = dot_diameter;
+    extents->descent = dots_bottom;
+    extents->height = extents->ascent + extents->descent;
+    extents->max_x_advance = extents->height;
     extents->max_y_advance = 0;
     return CAIRO_STATUS_SUCCESS;
 }
@@ -90,8 +97,8 @@ cairo_status_t draw_character(cairo_scaled_font_t* scaled, unsigned long glyph, 
     const int rows_a_row = info.tall ? 2 : 1;
 
     // From here on in points, from the cell's left edge on the baseline.
-    cairo_scale(cr, 1 / font_width(info.width), 1 / font_height_of(info.tall));
-    cairo_translate(cr, 0, -baseline_below_top_pin(info.tall));
+    cairo_scale(cr, 1 / font_width(info.width), 1 / font_height);
+    cairo_translate(cr, 0, -baseline_below_top_pin);
     const int steps = wide ? 2 * dot_columns : dot_columns;
     for (int row = 0; row < dot_rows; ++row) {
         const std::uint32_t struck = struck_row(dots.rows[row], wide);
@@ -142,7 +149,7 @@ bool DotGlyphs::draws_vectors(cairo_t* cr) {
 void DotGlyphs::select(cairo_t* cr, int width, bool tall) const {
     cairo_set_font_face(cr, face({Marks::Characters, width, tall, draws_vectors(cr)}));
     cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, font_width(width), font_height_of(tall));
+    cairo_matrix_init_scale(&size, font_width(width), font_height);
     cairo_set_font_matrix(cr, &size);
 }
 
@@ -157,9 +164,9 @@ cairo_font_face_t* DotGlyphs::face(const FaceKey& key) const {
     auto [place, added] = faces_.try_emplace(key, nullptr);
     if (!added) return place->second;
     cairo_font_face_t* face = cairo_user_font_face_create();
-    cairo_user_font_face_set_init_func(face, font_extents);
-    cairo_user_font_face_set_render_glyph_func(
-        face, key.marks == Marks::Characters ? draw_character : draw_column);
+    const bool characters = key.marks == Marks::Characters;
+    cairo_user_font_face_set_init_func(face, characters ? font_extents : column_extents);
+    cairo_user_font_face_set_render_glyph_func(face, characters ? draw_character : draw_column);
     cairo_font_face_set_user_data(
         face, &face_key,
         new FaceInfo{&font_, &user_dots_, key.width, key.tall,

@@ -23,7 +23,8 @@
 // the dots (and lines 7/72 inch apart stay apart), large enough that two blanks at 10 cpi,
 // or one in double width, still join the words beside them. The baseline puts poppler's
 // box centred over the pins. A cell wider than 10 cpi is double width. A double-height
-// character's font is twice as high, its baseline centred likewise over its 18 rows.
+// character's font is of the same size and baseline, so that its text stays on its line: its
+// box lies over the upper half of its 18 rows.
 //
 // A character glyph's origin is the left edge of its cell on that baseline; an image column's
 // is where the head fired, on the top pin. An image shows no text. An image surface puts a
@@ -56,14 +57,10 @@ inline constexpr double dots_bottom = (dot_rows - 1) * pin_spacing + dot_diamete
 // What poppler assumes of a font that states no ascent and descent, as parts of its size.
 inline constexpr double assumed_ascent = 0.95;
 inline constexpr double assumed_descent = 0.35;
-// The fonts' height in points, and where their baseline lies below the top pin; twice as
-// high in double height.
+// The fonts' height in points, and where their baseline lies below the top pin.
 inline constexpr double font_height = 10;
-constexpr double baseline_below_top_pin(bool tall) {
-    const int scale = tall ? 2 : 1;
-    const double bottom = (scale * dot_rows - 1) * pin_spacing + dot_diameter / 2;
-    return (dots_top + bottom) / 2 + (assumed_ascent - assumed_descent) / 2 * font_height * scale;
-}
+inline constexpr double baseline_below_top_pin =
+    (dots_top + dots_bottom) / 2 + (assumed_ascent - assumed_descent) / 2 * font_height;
 inline constexpr int column_phases = 4;
 
 class DotGlyphs {

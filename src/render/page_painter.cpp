@@ -249,7 +249,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
         text += unicode;
         glyphs.push_back({glyphs_.glyph_of(page, character),
                           layout_.column_zero + character.x * points_per_unit_x,
-                          pin + baseline_below_top_pin(tall)});
+                          pin + baseline_below_top_pin});
         clusters.push_back({int(unicode.size()), 1});
         if (stray) show_run(stray);
     }

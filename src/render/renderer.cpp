@@ -28,7 +28,7 @@ Renderer::SheetContent Renderer::content_of(const paper::FormsOnStock& forms,
     const auto [first, end] = forms.forms_on(sheet);
     SheetContent content{first, end, 0};
     for (std::size_t form = first; form < end; ++form)
-        content.characters += pages()[form].characters.size();
+        content.marks += pages()[form].characters.size() + pages()[form].columns.size();
     return content;
 }
 
@@ -58,7 +58,9 @@ std::string Renderer::job_pdf() {
     const paper::FormsOnStock job = forms_from(job_first_page_);
     const bool marked =
         std::any_of(job.forms().begin(), job.forms().end(),
-                    [](const paper::Page& form) { return !form.characters.empty(); });
+                    [](const paper::Page& form) {
+                        return !form.characters.empty() || !form.columns.empty();
+                    });
     std::string pdf;
     if (marked) {
         // A job goes to real paper, which has its own strips and labels.

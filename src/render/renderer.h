@@ -54,9 +54,9 @@ class Renderer {
     paper::DotMatrixPrinter printer_;
     PagePainter painter_;
     double png_dpi_;
-    // What could show on a sheet: the forms that reach it and how many characters they hold.
+    // What could show on a sheet: the forms that reach it and how many marks they hold.
     struct SheetContent {
-        std::size_t first = 0, end = 0, characters = 0;
+        std::size_t first = 0, end = 0, marks = 0;
         friend bool operator==(const SheetContent&, const SheetContent&) = default;
     };
     SheetContent content_of(const paper::FormsOnStock& forms, std::size_t sheet) const;
