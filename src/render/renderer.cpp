@@ -32,8 +32,20 @@ Renderer::SheetContent Renderer::content_of(const paper::FormsOnStock& forms,
     return content;
 }
 
+std::size_t Renderer::sheets() const {
+    return forms_from(0).sheets();
+}
+
+std::string Renderer::pdf() const {
+    return pdf_of(painter_, pages(), 0, sheets());
+}
+
+std::string Renderer::png(std::size_t sheet) const {
+    return png_of(painter_, pages(), sheet, png_dpi_);
+}
+
 FileResult Renderer::write_pdf(const std::string& path) const {
-    const std::string pdf = pdf_of(painter_, pages(), 0, forms_from(0).sheets());
+    const std::string pdf = this->pdf();
     if (pdf.empty()) return {EIO, "cairo could not make the PDF"};
     return replace_file(path, pdf);
 }
@@ -45,7 +57,7 @@ FileResult Renderer::write_pngs(const std::string& path) {
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
         const SheetContent content = content_of(forms, sheet);
         if (written_[sheet] == content) continue;
-        const std::string png = png_of(painter_, pages(), sheet, png_dpi_);
+        const std::string png = this->png(sheet);
         if (png.empty()) return {EIO, "cairo could not make the PNG image"};
         if (FileResult result = replace_file(png_page_path(path, sheet + 1), png); !result)
             return result;
