@@ -1,4 +1,5 @@
-# Renders the manual page with man and with groff, all warnings on; any warning fails.
+# Renders the manual page with man and with groff (its tables through tbl), all warnings on;
+# any warning fails.
 find_program(MAN man)
 find_program(GROFF groff)
 if(NOT MAN AND NOT GROFF)
@@ -11,7 +12,7 @@ if(MAN)
   list(APPEND checks "${MAN}|--warnings|-l|${MANUAL}")
 endif()
 if(GROFF)
-  list(APPEND checks "${GROFF}|-ww|-man|-z|${MANUAL}")
+  list(APPEND checks "${GROFF}|-ww|-t|-man|-z|${MANUAL}")
 endif()
 foreach(check IN LISTS checks)
   string(REPLACE "|" ";" command "${check}")
