@@ -168,8 +168,8 @@ void check_fit(const DotMatrixPrinter& printer) {
 // Text of printable ASCII with an image command after its first `at` characters: the image's
 // columns from the head's place, one step apart, up to the end of the line, and the text
 // after them from where they end, on into the next line.
-void check_image_in_text(const std::vector<std::uint8_t>& text, std::size_t at,
-                         std::uint8_t choice, const std::vector<std::uint8_t>& data) {
+void check_image_in_text(const std::vector<std::uint8_t>& text, std::size_t at, std::uint8_t choice,
+                         const std::vector<std::uint8_t>& data) {
     constexpr int pitch = 72, line_spacing = 36, columns_a_line = line_length / pitch;
     const ImageCommand image = image_command(choice);
     const std::size_t columns = data.size() / image.bytes_per_column;
@@ -177,7 +177,8 @@ void check_image_in_text(const std::vector<std::uint8_t>& text, std::size_t at,
     stream.insert(stream.end(), image.prefix.begin(), image.prefix.end());
     stream.push_back(static_cast<std::uint8_t>(columns % 256));
     stream.push_back(static_cast<std::uint8_t>(columns / 256));
-    stream.insert(stream.end(), data.begin(), data.begin() + long(columns * image.bytes_per_column));
+    stream.insert(stream.end(), data.begin(),
+                  data.begin() + long(columns * image.bytes_per_column));
     stream.insert(stream.end(), text.begin() + long(at), text.end());
     DotMatrixPrinter printer;
     printer.print(stream);
@@ -198,8 +199,8 @@ void check_image_in_text(const std::vector<std::uint8_t>& text, std::size_t at,
     PinColumn last = 0;
     for (std::size_t column = 0; image.draws && column < columns; ++column) {
         if (x + image.step > line_length) break;
-        PinColumn fired = pins_of(std::span(data).subspan(column * image.bytes_per_column,
-                                                          image.bytes_per_column));
+        PinColumn fired = pins_of(
+            std::span(data).subspan(column * image.bytes_per_column, image.bytes_per_column));
         if (image.high_speed) fired &= PinColumn(~last);
         last = fired;
         if (fired != 0) expected_columns.push_back({x, y, image.step, fired});
@@ -211,8 +212,7 @@ void check_image_in_text(const std::vector<std::uint8_t>& text, std::size_t at,
     std::vector<PrintedCharacter> got_characters;
     std::vector<ImageColumn> got_columns;
     for (const Page& page : printer.pages()) {
-        got_characters.insert(got_characters.end(), page.characters.begin(),
-                              page.characters.end());
+        got_characters.insert(got_characters.end(), page.characters.begin(), page.characters.end());
         got_columns.insert(got_columns.end(), page.columns.begin(), page.columns.end());
     }
     // Within the first form: 66 lines of 1/6 inch.

@@ -22,7 +22,7 @@ constexpr int seven_pins_y = 7 * pin_spacing_y;
 constexpr int widest_pin_spacing = 85;
 constexpr int position_unit_x = units_per_inch_x / 60;
 constexpr std::size_t bytes_per_user_character = 12; // an attribute byte and 11 dot columns
-constexpr std::uint8_t descender_bit = 0x80;          // clear for a descender: pins 2-9
+constexpr std::uint8_t descender_bit = 0x80;         // clear for a descender: pins 2-9
 constexpr int first_user_code = 32;
 constexpr int last_user_code = 127;
 // The commands that print an image in the density ESC ? assigns them, in its order.
@@ -163,8 +163,8 @@ void DotMatrixPrinter::print_character(std::uint8_t byte) {
     }
     if (x_ + character_width(settings_) > settings_.right_margin) line_feed(settings_.line_spacing);
     const int width = character_width(settings_);
-    const GlyphCode glyph = code <= last_user_code ? national_glyph(settings_.national_set, code)
-                                                   : GlyphCode{code};
+    const GlyphCode glyph =
+        code <= last_user_code ? national_glyph(settings_.national_set, code) : GlyphCode{code};
     PrintedCharacter character{.code = glyph,
                                .x = x_,
                                .y = y_,
@@ -367,8 +367,8 @@ void DotMatrixPrinter::start_tail() {
     }
     case EscapeTail::ImageMode:
         if (mode < image_densities.size()) {
-            start_image(image_densities[mode].step, image_densities[mode].no_adjacent_dots,
-                        word(1), 1);
+            start_image(image_densities[mode].step, image_densities[mode].no_adjacent_dots, word(1),
+                        1);
         } else {
             const bool twenty_four_pin = mode >= 32 && mode <= 40;
             skip(word(1) * (twenty_four_pin ? 3 : 1));
@@ -398,8 +398,8 @@ void DotMatrixPrinter::skip(std::size_t bytes) {
 void DotMatrixPrinter::start_image(int step, bool no_adjacent_dots, std::size_t columns,
                                    int bytes_per_column) {
     if (columns == 0) return;
-    image_ = {.step = step, .no_adjacent_dots = no_adjacent_dots,
-              .bytes_per_column = bytes_per_column};
+    image_ = {
+        .step = step, .no_adjacent_dots = no_adjacent_dots, .bytes_per_column = bytes_per_column};
     remaining_ = columns;
     reading_ = Reading::Image;
 }

@@ -149,9 +149,8 @@ std::optional<LineOutside> judge(const StockGeometry& geometry,
             where.number > 0 && !outside.pins_above.empty() &&
             top_pin - pin_half_band < labels->bottom(where.number - 1) - tolerance;
         outside.onto_next_label =
-            !outside.pins_below.empty() &&
-            top_pin + (rows - 1) * pin_pitch + pin_half_band + drop >
-                labels->top(where.number + 1) + tolerance;
+            !outside.pins_below.empty() && top_pin + (rows - 1) * pin_pitch + pin_half_band + drop >
+                                               labels->top(where.number + 1) + tolerance;
     }
     std::vector<std::size_t> across;
     for (std::size_t i = 0; i < line.size(); ++i)
@@ -199,9 +198,9 @@ std::vector<LineOutside> lines_outside(const FormsOnStock& forms) {
                 ++c_end;
             while (k_end < columns.size() && columns[k_end].y == y)
                 ++k_end;
-            if (auto outside = judge(forms.geometry(), characters.subspan(c, c_end - c),
-                                     columns.subspan(k, k_end - k), forms.line(form, y), place,
-                                     on_place))
+            if (auto outside =
+                    judge(forms.geometry(), characters.subspan(c, c_end - c),
+                          columns.subspan(k, k_end - k), forms.line(form, y), place, on_place))
                 found.push_back(std::move(*outside));
             c = c_end;
             k = k_end;
@@ -212,8 +211,8 @@ std::vector<LineOutside> lines_outside(const FormsOnStock& forms) {
 
 std::string describe(const LineOutside& line) {
     const char* place = line.on_labels ? "label" : "page";
-    std::string words =
-        std::string(place) + " " + std::to_string(line.place) + ", line " + std::to_string(line.line);
+    std::string words = std::string(place) + " " + std::to_string(line.place) + ", line " +
+                        std::to_string(line.line);
     if (!line.text.empty())
         words += " \"" + line.text + "\"" + (line.image ? " and an image" : "");
     else if (line.image)

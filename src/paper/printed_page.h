@@ -1,5 +1,6 @@
 // What a 9-pin dot-matrix printer has put on paper: every character and every column of a bit
-// image at the exact place the print head struck it, page by page. The interpreter fills it; the renderers draw it.
+// image at the exact place the print head struck it, page by page. The interpreter fills it; the
+// renderers draw it.
 #pragma once
 
 #include <array>

@@ -80,9 +80,9 @@ cairo_status_t draw_character(cairo_scaled_font_t* scaled, unsigned long glyph, 
                               cairo_text_extents_t* extents) {
     const FaceInfo& info = info_of(scaled);
     const double column = info.width * points_per_unit_x / dot_columns;
-    DotMatrix dots = glyph & user_bit ? (*info.user_dots)[glyph & code_bits]
-                                      : info.font->dots(paper::GlyphCode(glyph & code_bits),
-                                                        glyph & italic_bit);
+    DotMatrix dots = glyph & user_bit
+                         ? (*info.user_dots)[glyph & code_bits]
+                         : info.font->dots(paper::GlyphCode(glyph & code_bits), glyph & italic_bit);
     if (glyph & underline_bit) dots.rows[underline_row] |= underline_dots;
 
     // A double-width cell strikes each column twice. Bold's second pass strikes half a
@@ -167,11 +167,10 @@ cairo_font_face_t* DotGlyphs::face(const FaceKey& key) const {
     const bool characters = key.marks == Marks::Characters;
     cairo_user_font_face_set_init_func(face, characters ? font_extents : column_extents);
     cairo_user_font_face_set_render_glyph_func(face, characters ? draw_character : draw_column);
-    cairo_font_face_set_user_data(
-        face, &face_key,
-        new FaceInfo{&font_, &user_dots_, key.width, key.tall,
-                     key.vector ? pdf_dot_diameter : dot_diameter},
-        [](void* info) { delete static_cast<FaceInfo*>(info); });
+    cairo_font_face_set_user_data(face, &face_key,
+                                  new FaceInfo{&font_, &user_dots_, key.width, key.tall,
+                                               key.vector ? pdf_dot_diameter : dot_diameter},
+                                  [](void* info) { delete static_cast<FaceInfo*>(info); });
     place->second = face;
     return face;
 }

@@ -69,10 +69,9 @@ FileResult Renderer::write_pngs(const std::string& path) {
 std::string Renderer::job_pdf() {
     const paper::FormsOnStock job = forms_from(job_first_page_);
     const bool marked =
-        std::any_of(job.forms().begin(), job.forms().end(),
-                    [](const paper::Page& form) {
-                        return !form.characters.empty() || !form.columns.empty();
-                    });
+        std::any_of(job.forms().begin(), job.forms().end(), [](const paper::Page& form) {
+            return !form.characters.empty() || !form.columns.empty();
+        });
     std::string pdf;
     if (marked) {
         // A job goes to real paper, which has its own strips and labels.

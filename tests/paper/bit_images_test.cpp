@@ -68,9 +68,9 @@ TEST_P(BitImage, PrintsItsColumnsAtItsDensityAndTheTextAfterIt) {
     const PinColumn full = image.nine_pins ? all_nine : top_eight;
     const PinColumn last = image.nine_pins ? PinColumn(ends | 0x100) : ends;
     std::vector<ImageColumn> expected;
-    const std::vector<PinColumn> struck =
-        image.high_speed ? std::vector<PinColumn>{full, 0, full, 0}
-                         : std::vector<PinColumn>{full, full, full, last};
+    const std::vector<PinColumn> struck = image.high_speed
+                                              ? std::vector<PinColumn>{full, 0, full, 0}
+                                              : std::vector<PinColumn>{full, full, full, last};
     for (int column = 0; column < 4; ++column)
         if (struck[column] != 0)
             expected.push_back({column * image.step, 0, image.step, struck[column]});
@@ -91,6 +91,7 @@ TEST(BitImages, HighSpeedLeavesOutOnlyTheDotsBesideOnesStruck) {
 }
 
 TEST(BitImages, ColumnsPastTheRightMarginAreDropped) {
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -111,6 +112,7 @@ TEST(BitImages, ColumnsPastTheRightMarginAreDropped) {
         {"MarginLeftOfTheHead", std::string(20, 'a') + "\x1bQ\x0a\x1bL\x01\x00\xff" "B"s, 0,
          {.code = 'B', .y = 36}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DotMatrixPrinter printer = printed(c.bytes);
@@ -123,6 +125,7 @@ TEST(BitImages, ColumnsPastTheRightMarginAreDropped) {
 }
 
 TEST(BitImages, DensitiesOfKLYZAreReassigned) {
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -136,6 +139,7 @@ TEST(BitImages, DensitiesOfKLYZAreReassigned) {
         {"NoSuchCommand", "\x1b?*\x03\x1b*\x00\x01\x00\x80"s, {{0, 0, 12, 0x001}}},
         {"ResetRestoresThem", "\x1b?K\x03\x1b@\x1bK\x01\x00\x80"s, {{0, 0, 12, 0x001}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(printed(c.bytes).pages().back().columns, c.columns);

@@ -51,6 +51,7 @@ TEST(NationalSets, EachPrintsItsCharactersForTheTwelveCodes) {
 }
 
 TEST(NationalSets, HoldUntilChangedInEitherTableAndAtResetAreUsa) {
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -64,6 +65,7 @@ TEST(NationalSets, HoldUntilChangedInEitherTableAndAtResetAreUsa) {
         {"NoSuchSet", "\x1bR\x02\x1bR\x0d[", "Ä"},
         {"Reset", "\x1bR\x02\x1b@[", "["},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(text_of(printed(c.bytes)), c.text);
@@ -94,6 +96,7 @@ UserGlyph glyph_of(std::uint8_t column, bool is_descender) {
 
 TEST(UserDefinedCharacters, AreDefinedSelectedAndDeselected) {
     const PrintedCharacter user_a{.code = 'A', .user_glyph = 0};
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -138,6 +141,7 @@ TEST(UserDefinedCharacters, AreDefinedSelectedAndDeselected) {
                               char(no_descender) + std::string(11, '\x41') + user_set + " ",
          {{.code = ' ', .user_glyph = 0}}, {glyph_of(0x41, false)}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DotMatrixPrinter printer = printed(c.bytes);

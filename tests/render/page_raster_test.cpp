@@ -151,8 +151,8 @@ TEST_F(PageRaster, ImageColumnsStrikeTheirPinsInEveryDensity) {
         std::string command;
         int step; // in 1/720 inch
     } densities[] = {
-        {"60", "\x1bK", 12},       {"120", "\x1bL", 6},       {"240", "\x1bZ", 3},
-        {"80", "\x1b*\x04", 9},    {"72", "\x1b*\x05", 10},   {"90", "\x1b*\x06", 8},
+        {"60", "\x1bK", 12},     {"120", "\x1bL", 6},     {"240", "\x1bZ", 3},
+        {"80", "\x1b*\x04", 9},  {"72", "\x1b*\x05", 10}, {"90", "\x1b*\x06", 8},
         {"144", "\x1b*\x07", 5},
     };
     const std::string data = "\xff\0\0\0\xaa\0\0\0\x55"s;
@@ -192,8 +192,8 @@ TEST_F(PageRaster, ImageColumnsStandEvenlyApartAtLowResolutions) {
     std::string data;
     for (int k = 0; k < 12; ++k)
         data += "\x80\x00"s;
-    draw_cell("\x1b*\x05\x18\x00"s + data, "plain", plain_column_zero, plain_top_of_form, 0, 60,
-              6, low);
+    draw_cell("\x1b*\x05\x18\x00"s + data, "plain", plain_column_zero, plain_top_of_form, 0, 60, 6,
+              low);
     const double pixel = inch / low;
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);

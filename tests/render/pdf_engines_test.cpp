@@ -61,7 +61,8 @@ const std::vector<Line> lines = {
     {"underlined blanks", "\x1B-1          \x1B-0"},
     {"image at 60 dpi", image("\x1BK", 240)},
     {"image at 240 dpi", image("\x1BZ", 960)},
-    {"user-defined characters", "\x1B&\x00"s + "AB" + "\x8B\x40\x00\xA0\x00\x11\x00\x0A\x00\x04\x00\xFF"s +
+    {"user-defined characters", "\x1B&\x00"s + "AB" +
+                                    "\x8B\x40\x00\xA0\x00\x11\x00\x0A\x00\x04\x00\xFF"s +
                                     "\x0B\xFF\x00\x81\x00\x81\x00\x81\x00\x81\x00\xFF"s +
                                     "\x1B%\x01"s + "ABBA BAAB\x1B%\x00"s},
 };

@@ -295,7 +295,8 @@ TEST_F(PdfFile, ImagesAreColumnsOfDotsWithoutText) {
 }
 
 TEST_F(PdfFile, NationalCharactersAndDoubleHeightAreTextOnTheirLines) {
-    const std::string pdf = pdf_of_bytes("\x1bR\x02Stra\x7e" "e [\\]{|}\r\n"
+    const std::string pdf = pdf_of_bytes("\x1bR\x02Stra\x7e"
+                                         "e [\\]{|}\r\n"
                                          "\x1bR\x04\\|\x1bR\x05$\x1bR\x01~\r\n"
                                          "\x1bw1Double\x1bw0 height\r\n");
     EXPECT_EQ(pdf_text_lines(pdf),

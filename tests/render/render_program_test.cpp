@@ -84,8 +84,8 @@ TEST_F(RenderProgram, FormatIsTheNamesOrTheOnesGiven) {
 TEST_F(RenderProgram, ReadsStandardInputAndWritesStandardOutput) {
     write_capture("FROM A PIPE\r\n");
     const std::string pdf = folder.path("piped.pdf");
-    ASSERT_EQ(run("cat '" + capture + "' | " + program + " --format pdf - - > '" + pdf + "'").status,
-              0);
+    ASSERT_EQ(
+        run("cat '" + capture + "' | " + program + " --format pdf - - > '" + pdf + "'").status, 0);
     EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"FROM A PIPE"});
 
     const std::string png = folder.path("piped.png");

@@ -98,8 +98,8 @@ int write_output(Renderer& renderer, const std::string& output, const OutputForm
         }
         return to_standard_output(renderer, form.format);
     }
-    const FileResult result = form.format == OutputFormat::Png ? renderer.write_pngs(output)
-                                                               : renderer.write_pdf(output);
+    const FileResult result =
+        form.format == OutputFormat::Png ? renderer.write_pngs(output) : renderer.write_pdf(output);
     if (!result) {
         std::fprintf(stderr, "zorix-render: cannot write %s: %s\n", output.c_str(),
                      result.reason.c_str());
