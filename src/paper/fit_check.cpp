@@ -69,22 +69,8 @@ std::string counted(const char* one, const char* many, const Span& span) {
 
 } // namespace
 
-int rows_of_line(std::span<const PrintedCharacter> line) {
-    return std::any_of(line.begin(), line.end(),
-                       [](const PrintedCharacter& character) { return character.double_height; })
-               ? double_height_rows
-               : pins;
-}
-
-std::span<const PrintedCharacter> characters_on_line(const Page& page, int y) {
-    const auto [first, end] = std::equal_range(
-        page.characters.begin(), page.characters.end(), PrintedCharacter{.y = y},
-        [](const PrintedCharacter& a, const PrintedCharacter& b) { return a.y < b.y; });
-    return {first, end};
-}
-
-LinePlace place_of_line(const StockGeometry& geometry, double top_pin, int rows) {
-    const double middle = top_pin + (rows - 1) / 2 * pin_pitch;
+LinePlace place_of_line(const StockGeometry& geometry, double top_pin) {
+    const double middle = top_pin + (pins / 2) * pin_pitch;
     if (const auto& labels = geometry.labels) {
         const long label = labels->nearest(middle);
         return {label,
@@ -127,8 +113,13 @@ std::optional<LineOutside> judge(const StockGeometry& geometry,
                                  std::span<const PrintedCharacter> line,
                                  std::span<const ImageColumn> columns, double top_pin, long& place,
                                  int& on_place) {
-    const int rows = rows_of_line(line);
-    const LinePlace where = place_of_line(geometry, top_pin, rows);
+    // The rows of dots the line covers: 9, or 18 with a character of double height.
+    const int rows =
+        std::any_of(line.begin(), line.end(),
+                    [](const PrintedCharacter& character) { return character.double_height; })
+            ? double_height_rows
+            : pins;
+    const LinePlace where = place_of_line(geometry, top_pin);
     if (where.number != place) {
         place = where.number;
         on_place = 0;

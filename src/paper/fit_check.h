@@ -1,8 +1,9 @@
 // Whether what was printed lies where it belongs: each printed line on its label, or on plain
 // stock on the paper and clear of the perforations.
 //
-// A line belongs to the label (or plain sheet) nearest its middle pin. It is judged by the
-// head's whole reach for it, not by the shapes of its characters: all 9 pins (18 rows in
+// A line belongs to the label (or plain sheet) nearest its middle pin: in double height the
+// middle of its first pass, so that the places follow the order of the lines. It is judged
+// by the head's whole reach for it, not by the shapes of its characters: all 9 pins (18 rows in
 // double height), each covering 1/72 inch around its place, across every character's whole
 // cell and every column of its images. So the answer is the same whatever the font, and a
 // line of capitals whose bottom pins cross the edge is outside although capitals leave those
@@ -22,18 +23,13 @@ struct Area {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The rows of dots the characters of a line cover: 9, or 18 with one of double height.
-int rows_of_line(std::span<const PrintedCharacter> line);
-// The characters of `page` on the line `y`.
-std::span<const PrintedCharacter> characters_on_line(const Page& page, int y);
-
-// Where a line whose top pin lies at `top_pin` and that covers `rows` rows belongs: its label
-// (or sheet), from 0, and the area it may print on.
+// Where a line whose top pin lies at `top_pin` belongs: its label (or sheet), from 0, and the
+// area it may print on.
 struct LinePlace {
     long number = 0;
     Area area;
 };
-LinePlace place_of_line(const StockGeometry& geometry, double top_pin, int rows = pins);
+LinePlace place_of_line(const StockGeometry& geometry, double top_pin);
 
 // What the head covers for a character, or a column of an image, on a line whose top pin
 // lies at `top_pin`.

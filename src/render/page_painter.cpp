@@ -235,7 +235,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
         glyphs.clear();
         clusters.clear();
     };
-    StrayCheck stray_from(*this, page, sheet_top, mark_strays);
+    StrayCheck stray_from(*this, sheet_top, mark_strays);
     for (const paper::PrintedCharacter& character : page.characters) {
         const double pin = top + character.y * points_per_unit_y;
         if (!shows(pin, height, character.double_height ? 2 * dot_rows : dot_rows)) continue;
@@ -256,10 +256,9 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     show_run();
 }
 
-PagePainter::StrayCheck::StrayCheck(const PagePainter& painter, const paper::Page& page,
-                                    double sheet_top, bool mark_strays)
-    : geometry_(painter.layout_.geometry), page_(page), sheet_top_(sheet_top),
-      mark_strays_(mark_strays) {}
+PagePainter::StrayCheck::StrayCheck(const PagePainter& painter, double sheet_top,
+                                    bool mark_strays)
+    : geometry_(painter.layout_.geometry), sheet_top_(sheet_top), mark_strays_(mark_strays) {}
 
 template <class Mark>
 std::optional<paper::Area> PagePainter::StrayCheck::operator()(const Mark& mark, double pin) {
@@ -267,8 +266,7 @@ std::optional<paper::Area> PagePainter::StrayCheck::operator()(const Mark& mark,
     const double stock_pin = (sheet_top_ + pin) / inch;
     if (mark.y != line_y_) {
         line_y_ = mark.y;
-        const int rows = paper::rows_of_line(paper::characters_on_line(page_, mark.y));
-        place_ = paper::place_of_line(geometry_, stock_pin, rows).area;
+        place_ = paper::place_of_line(geometry_, stock_pin).area;
     }
     if (paper::within(paper::reach_of(geometry_, mark, stock_pin), place_)) return std::nullopt;
     return place_;
@@ -293,7 +291,7 @@ void PagePainter::paint_columns(cairo_t* cr, const paper::Page& page, double top
             show_untexted(cr, glyphs);
         glyphs.clear();
     };
-    StrayCheck stray_from(*this, page, sheet_top, mark_strays);
+    StrayCheck stray_from(*this, sheet_top, mark_strays);
     for (const paper::ImageColumn& column : page.columns) {
         const double pin = top + column.y * points_per_unit_y;
         if (!shows(pin, height)) continue;

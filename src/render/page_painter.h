@@ -56,13 +56,11 @@ class PagePainter {
     // `sheet_top` along the stock, leaves its line's place: the place then, else nothing.
     class StrayCheck {
       public:
-        StrayCheck(const PagePainter& painter, const paper::Page& page, double sheet_top,
-                   bool mark_strays);
+        StrayCheck(const PagePainter& painter, double sheet_top, bool mark_strays);
         template <class Mark> std::optional<paper::Area> operator()(const Mark& mark, double pin);
 
       private:
         const paper::StockGeometry& geometry_;
-        const paper::Page& page_;
         double sheet_top_;
         bool mark_strays_;
         int line_y_ = -1;

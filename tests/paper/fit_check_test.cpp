@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A line of double height reaches 18 rows down from its top pin.
         FitCase{"DoubleHeightBelowTheLabel", "4x15/16", lines(4) + "\x1bw1TALL", {
             "label 1, line 5 \"TALL\": pins 16-18 below the label, on the gap"}},
+        // A line of double height belongs where its first pass lies, so that a line just below
+        // it is not on a label before it.
+        FitCase{"DoubleHeightThenALineJustBelow", "4x15/16",
+                lines(4) + "\x1bJ\x1c\x1bw1TALL\x1bw0\x1b" "3\x06\nLOW", {
+            "label 1, line 5 \"TALL\": pins 7-18 below the label, on the gap and the next label",
+            "label 1, line 6 \"LOW\": pins 5-9 below the label, on the gap and the next label"}},
         // A character struck over another is the same character of the text.
         FitCase{"Overstruck", "4x1-7/16", forty.substr(0, 20) + "\r" + forty.substr(0, 39), {
             "label 1, line 1 \"" + forty.substr(0, 39) + "\": character 39 past the right edge"}}),
