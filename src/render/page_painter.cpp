@@ -256,8 +256,7 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     show_run();
 }
 
-PagePainter::StrayCheck::StrayCheck(const PagePainter& painter, double sheet_top,
-                                    bool mark_strays)
+PagePainter::StrayCheck::StrayCheck(const PagePainter& painter, double sheet_top, bool mark_strays)
     : geometry_(painter.layout_.geometry), sheet_top_(sheet_top), mark_strays_(mark_strays) {}
 
 template <class Mark>
