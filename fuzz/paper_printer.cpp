@@ -38,7 +38,8 @@ using zorix::paper::PrintedCharacter;
 constexpr int line_length = zorix::paper::line_length_x;
 constexpr int longest_form = 22 * zorix::paper::units_per_inch_y;
 // Every pitch is a multiple of 1/120 inch, and so is every place but where an image of 240,
-// 144, 90, 80 or 72 dots an inch left the head; each image's columns are its step apart.
+// 144, 90, 80 or 72 dots an inch left the head.
+constexpr int head_step = 6;
 constexpr std::array<int, 9> pitches{36, 42, 48, 60, 72, 84, 96, 120, 144};
 constexpr std::array<int, 7> image_steps{3, 5, 6, 8, 9, 10, 12};
 constexpr int section_sign = 21; // the one character below 32 a national set prints
@@ -47,7 +48,15 @@ bool is_one_of(int value, std::span<const int> known) {
     return std::find(known.begin(), known.end(), value) != known.end();
 }
 
-void check_marks(const DotMatrixPrinter& printer) {
+// Whether a stream can print no image off the grid of 1/120 inch: it has none of the command
+// bytes of ESC Z, ESC * and ESC ?, anywhere.
+bool keeps_to_the_head_step(std::span<const std::uint8_t> stream) {
+    return std::none_of(stream.begin(), stream.end(), [](std::uint8_t byte) {
+        return byte == 'Z' || byte == '*' || byte == '?';
+    });
+}
+
+void check_marks(const DotMatrixPrinter& printer, bool on_the_head_step) {
     if (printer.pages().empty()) fail("no page");
     for (const Page& page : printer.pages()) {
         if (page.length <= 0 || page.length > longest_form) fail("form length", page.length);
@@ -55,6 +64,7 @@ void check_marks(const DotMatrixPrinter& printer) {
             if (c.x < 0 || c.x + c.pitch > line_length) fail("mark off the line", c.x);
             if (c.y < 0 || c.y >= page.length) fail("mark off the page", c.y);
             if (!is_one_of(c.pitch, pitches)) fail("no such pitch", c.pitch);
+            if (on_the_head_step && c.x % head_step != 0) fail("mark off the head's grid", c.x);
             if (c.code >= zorix::paper::glyph_count) fail("no such glyph", c.code);
             if (c.code < 32 && c.code != section_sign) fail("a control code printed", c.code);
             if (c.user_glyph == zorix::paper::no_user_glyph) {
@@ -73,6 +83,8 @@ void check_marks(const DotMatrixPrinter& printer) {
                 fail("column off the line", column.x);
             if (column.y < 0 || column.y >= page.length) fail("column off the page", column.y);
             if (!is_one_of(column.width, image_steps)) fail("no such density", column.width);
+            if (on_the_head_step && column.x % head_step != 0)
+                fail("column off the head's grid", column.x);
             if (column.pins == 0 || column.pins >= 1u << 9) fail("no such pins", column.pins);
             if (last && column.y < last->y) fail("columns out of their lines' order", column.y);
             last = &column;
@@ -234,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DotMatrixPrinter whole;
     whole.print(stream);
-    check_marks(whole);
+    check_marks(whole, keeps_to_the_head_step(stream));
     check_fit(whole);
 
     // The same stream in calls of 0 to 15 bytes.
