@@ -2,12 +2,15 @@
 // job, interpreted and drawn to a PDF, and their pages drawn to PNG images at 150 dpi.
 // Counters: labels a second and bytes a printed character for the PDF, and the ink of its
 // first page as poppler draws it at 150 dpi beside the PNG's (a small PDF that draws wrong
-// is no gain); pages a second and bytes a page for the PNG images. All on one core. And
-// what the program itself waits for when a job of 1,000 or 10,000 labels ends with pdf::
-// the flush before the next key wait hands the job to zorix-render and waits until the PDF
-// is written.
+// is no gain); pages a second and bytes a page for the PNG images. Beside them a capture of
+// two pages of graphics, one at 60 dots an inch and one at 240, 8 inches by 10 each:
+// interpreted and drawn to a PDF (pages a second, each page's bytes in a PDF of its own),
+// and each page to a PNG image at 150 dpi. All on one core. And what the program itself
+// waits for when a job of 1,000 or 10,000 labels ends with pdf:: the flush before the next
+// key wait hands the job to zorix-render and waits until the PDF is written.
 #include <cairo.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -97,7 +100,8 @@ double pdf_ink_to_png(const Renderer& renderer, const std::string& pdf) {
     if (!drawn || cairo_surface_status(drawn.get()) != CAIRO_STATUS_SUCCESS) return std::nan("");
     const auto& pages = renderer.pages();
     const Image picture(raster_of(renderer.painter(), pages, 0, png_dpi));
-    const double width = renderer.painter().width(), height = PagePainter::height(pages, 0);
+    const paper::FormsOnStock forms(pages, renderer.painter().layout().geometry);
+    const double width = renderer.painter().width(forms, 0), height = renderer.painter().height();
     return ink_on_the_paper(drawn.get(), width, height) /
            ink_on_the_paper(picture.get(), width, height);
 }
@@ -122,9 +126,89 @@ void BM_LabelsToPdf(benchmark::State& state) {
     state.counters["labels_per_second"] =
         benchmark::Counter(double(label_count), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pdf_bytes"] = double(size);
+    state.counters["pdf_bytes_per_page"] = double(size) / double(renderer.sheets());
     state.counters["bytes_per_character"] = double(size) / double(characters);
 }
 BENCHMARK(BM_LabelsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+struct Density {
+    const char* command;
+    int dpi;
+};
+constexpr std::array<Density, 2> graphics_densities{{{"\x1bK", 60}, {"\x1bZ", 240}}};
+constexpr int graphics_lines = 90; // of 8 pins, 8/72 inch apart: 10 inches
+
+// A page of graphics: a picture of soft rings, dithered, so that the columns vary as those
+// of a photograph do; then a form feed.
+std::string graphics_page(const Density& density) {
+    constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int columns = 8 * density.dpi;
+    std::string bytes = "\x1b"
+                        "3\x18";
+    for (int line = 0; line < graphics_lines; ++line) {
+        bytes += density.command;
+        bytes += char(columns % 256);
+        bytes += char(columns / 256);
+        for (int column = 0; column < columns; ++column) {
+            unsigned byte = 0;
+            for (int pin = 0; pin < 8; ++pin) {
+                const double x = (column + 0.5) / density.dpi - 4;
+                const double y = (line * 8 + pin + 0.5) / 72 - 5;
+                const double shade = 0.5 + 0.5 * std::cos(6 * std::hypot(x, y));
+                if (shade > (bayer[column % 4][pin % 4] + 0.5) / 16) byte |= 0x80u >> pin;
+            }
+            bytes += char(byte);
+        }
+        bytes += "\r\n";
+    }
+    return bytes + "\f";
+}
+
+std::string graphics_capture() {
+    std::string bytes;
+    for (const Density& density : graphics_densities)
+        bytes += graphics_page(density);
+    return bytes;
+}
+
+void BM_GraphicsToPdf(benchmark::State& state) {
+    const std::string bytes = graphics_capture();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        Renderer renderer(font(), paper::Stock{});
+        renderer.print(bytes);
+        const std::string pdf = renderer.pdf();
+        benchmark::DoNotOptimize(pdf.data());
+        size = pdf.size();
+    }
+    Renderer renderer(font(), paper::Stock{});
+    renderer.print(bytes);
+    state.counters["pages_per_second"] = benchmark::Counter(
+        double(graphics_densities.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pdf_bytes"] = double(size);
+    for (std::size_t page = 0; page < graphics_densities.size(); ++page)
+        state.counters["pdf_bytes_" + std::to_string(graphics_densities[page].dpi) + "_dpi_page"] =
+            double(pdf_of(renderer.painter(), renderer.pages(), page, page + 1).size());
+}
+BENCHMARK(BM_GraphicsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The page of graphics at the density of the argument.
+void BM_GraphicsPageToPng(benchmark::State& state) {
+    Renderer renderer(font(), paper::Stock{});
+    renderer.print(graphics_capture());
+    const auto page = std::size_t(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string png = renderer.png(page);
+        benchmark::DoNotOptimize(png.data());
+        size = png.size();
+    }
+    state.SetLabel(std::to_string(graphics_densities[page].dpi) + " dpi");
+    state.counters["pages_per_second"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["png_bytes"] = double(size);
+}
+BENCHMARK(BM_GraphicsPageToPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_LabelPagesToPng(benchmark::State& state) {
     Renderer renderer(font(), paper::Stock{});
@@ -193,6 +277,11 @@ constexpr bench::Target targets[] = {
     {"BM_LabelsToPdf", "pdf_ink_to_png", bench::Bound::AtLeast, 0.6},
     {"BM_LabelsToPdf", "pdf_ink_to_png", bench::Bound::AtMost, 1.4},
     {"BM_LabelPagesToPng", "pages_per_second", bench::Bound::AtLeast, 20},
+    // A page of graphics as dots: drawn in a tenth of a second, and in a PDF no larger than
+    // the page's picture at 150 dpi (about 170 KB).
+    {"BM_GraphicsToPdf", "pages_per_second", bench::Bound::AtLeast, 10},
+    {"BM_GraphicsToPdf", "pdf_bytes_240_dpi_page", bench::Bound::AtMost, 170'000},
+    {"BM_GraphicsPageToPng", "pages_per_second", bench::Bound::AtLeast, 10},
 };
 } // namespace zorix
 

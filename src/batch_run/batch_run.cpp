@@ -12,7 +12,6 @@
 #include "batch/batch_fit.h"
 #include "batch_run/input_file.h"
 #include "batch_run/progress_report.h"
-#include "charset/cp437.h"
 #include "console/program_end.h"
 #include "paper/character_table.h"
 #include "paper/stock.h"
@@ -83,12 +82,8 @@ bool fits_the_stock(const BatchRequest& request, const std::vector<LabelLines>& 
     if (!stock || !table) return false; // refused at start-up already
     const auto outside = batch_lines_outside(request, labels, *stock, *table);
     if (outside.empty()) return true;
-    for (const paper::LineOutside& line : outside) {
-        std::string text;
-        for (const char code : line.text)
-            text += cp437_glyph(static_cast<std::uint8_t>(code));
-        say(paper::describe(line, text));
-    }
+    for (const paper::LineOutside& line : outside)
+        say(paper::describe(line));
     const bool one = outside.size() == 1;
     say(std::to_string(outside.size()) + " printed " + (one ? "line" : "lines") + " would leave " +
         (one ? "its label" : "their labels") + " on ZORIX_STOCK=" + stock_name +

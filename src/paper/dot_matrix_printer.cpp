@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
+#include "paper/bit_images.h"
+#include "paper/national_sets.h"
 #include "printer/control_codes.h"
 
 namespace zorix::paper {
@@ -18,7 +21,12 @@ constexpr int seven_pins_y = 7 * pin_spacing_y;
 // ESC A takes at most 85/72 inch; ESC $ counts in 1/60 inch.
 constexpr int widest_pin_spacing = 85;
 constexpr int position_unit_x = units_per_inch_x / 60;
-constexpr int bytes_per_user_character = 12; // an attribute byte and 11 dot columns
+constexpr std::size_t bytes_per_user_character = 12; // an attribute byte and 11 dot columns
+constexpr std::uint8_t descender_bit = 0x80;         // clear for a descender: pins 2-9
+constexpr int first_user_code = 32;
+constexpr int last_user_code = 127;
+// The commands that print an image in the density ESC ? assigns them, in its order.
+constexpr std::string_view assigned_image_commands = "KLYZ";
 constexpr int most_form_lines = 127;
 constexpr std::uint8_t no_break_space = 255; // the blank at the end of code page 437
 constexpr int upper_controls_first = 128;
@@ -75,6 +83,12 @@ void DotMatrixPrinter::take(std::uint8_t byte) {
         break;
     case Reading::Data:
         if (--remaining_ == 0) reading_ = Reading::Text;
+        break;
+    case Reading::Image:
+        image_byte(byte);
+        break;
+    case Reading::Definitions:
+        definition_byte(byte);
         break;
     case Reading::List:
         if (byte == 0 || --remaining_ == 0) reading_ = Reading::Text;
@@ -149,11 +163,52 @@ void DotMatrixPrinter::print_character(std::uint8_t byte) {
     }
     if (x_ + character_width(settings_) > settings_.right_margin) line_feed(settings_.line_spacing);
     const int width = character_width(settings_);
-    const bool blank = code == control::blank || code == no_break_space;
-    if (!blank || settings_.underline)
-        page().characters.push_back({code, x_, y_, width, settings_.bold, settings_.double_strike,
-                                     italic, settings_.underline});
+    const GlyphCode glyph =
+        code <= last_user_code ? national_glyph(settings_.national_set, code) : GlyphCode{code};
+    PrintedCharacter character{.code = glyph,
+                               .x = x_,
+                               .y = y_,
+                               .pitch = width,
+                               .bold = settings_.bold,
+                               .double_strike = settings_.double_strike,
+                               .italic = italic,
+                               .underline = settings_.underline,
+                               .double_height = settings_.double_height};
+    if (settings_.user_characters && byte <= last_user_code) print_user_character(byte, character);
+    const bool blank = character.user_glyph == no_user_glyph &&
+                       (character.code == control::blank || character.code == no_break_space);
+    if (!blank || settings_.underline) page().characters.push_back(character);
     x_ += width;
+}
+
+void DotMatrixPrinter::print_user_character(std::uint8_t byte, PrintedCharacter& character) {
+    const UserCharacter& user = user_set_[byte - first_user_code];
+    switch (user.kind) {
+    case UserCharacter::Kind::None:
+        character.code = control::blank;
+        break;
+    case UserCharacter::Kind::Copied:
+        character.code = user.copied;
+        break;
+    case UserCharacter::Kind::Defined:
+        // Drawn from its dots exactly: the printer's italic is a font of its own.
+        character.code = byte;
+        character.italic = false;
+        character.user_glyph = user_glyph_on_page(byte - first_user_code);
+        break;
+    }
+}
+
+int DotMatrixPrinter::user_glyph_on_page(int slot) {
+    UserCharacter& user = user_set_[slot];
+    if (user.page != pages_.size()) {
+        auto& glyphs = page().user_glyphs;
+        auto found = std::find(glyphs.begin(), glyphs.end(), user.defined);
+        if (found == glyphs.end()) found = glyphs.insert(glyphs.end(), user.defined);
+        user.on_page = int(found - glyphs.begin());
+        user.page = pages_.size();
+    }
+    return user.on_page;
 }
 
 void DotMatrixPrinter::start_command(std::uint8_t command) {
@@ -195,6 +250,24 @@ void DotMatrixPrinter::run_command() {
     case '-':
         switch_mode(settings_.underline, n);
         break;
+    case 'w':
+        switch_mode(settings_.double_height, n);
+        break;
+    case '%':
+        switch_mode(settings_.user_characters, n);
+        break;
+    case ':':
+        if (n == 0 && parameters_[2] == 0) copy_printer_characters();
+        break;
+    case 'R':
+        if (n < national_set_count) settings_.national_set = n;
+        break;
+    case '?': {
+        const std::size_t command = assigned_image_commands.find(char(n));
+        if (command != std::string_view::npos && parameters_[1] < image_densities.size())
+            settings_.image_modes[command] = parameters_[1];
+        break;
+    }
     case '0':
         settings_.line_spacing = eighth_inch_y;
         break;
@@ -272,37 +345,108 @@ void DotMatrixPrinter::run_command() {
     default: // ESC x and the rest: consumed, nothing to change
         break;
     }
-
-    const EscapeCommand& command = escape_commands[command_];
-    if (command.tail == EscapeTail::ListToNul) {
-        reading_ = Reading::List;
-        remaining_ = command.list_limit;
-    } else if ((remaining_ = data_length()) > 0) {
-        reading_ = Reading::Data;
-    }
+    start_tail();
 }
 
-std::size_t DotMatrixPrinter::data_length() const {
+void DotMatrixPrinter::start_tail() {
     const auto word = [this](std::size_t low) {
         return parameters_[low] + std::size_t{256} * parameters_[low + 1];
     };
-    switch (escape_commands[command_].tail) {
-    case EscapeTail::ImageColumns:
-        return word(0);
-    case EscapeTail::ImageMode: {
-        const bool twenty_four_pin = parameters_[0] >= 32 && parameters_[0] <= 40;
-        return word(1) * (twenty_four_pin ? 3 : 1);
+    const std::uint8_t mode = parameters_[0];
+    const EscapeCommand& command = escape_commands[command_];
+    switch (command.tail) {
+    case EscapeTail::ListToNul:
+        reading_ = Reading::List;
+        remaining_ = command.list_limit;
+        break;
+    case EscapeTail::ImageColumns: {
+        const std::size_t assigned = assigned_image_commands.find(char(command_));
+        const ImageDensity density = image_densities[settings_.image_modes[assigned]];
+        start_image(density.step, density.no_adjacent_dots, word(0), 1);
+        break;
     }
+    case EscapeTail::ImageMode:
+        if (mode < image_densities.size()) {
+            start_image(image_densities[mode].step, image_densities[mode].no_adjacent_dots, word(1),
+                        1);
+        } else {
+            const bool twenty_four_pin = mode >= 32 && mode <= 40;
+            skip(word(1) * (twenty_four_pin ? 3 : 1));
+        }
+        break;
     case EscapeTail::NinePinColumns:
-        return word(1) * 2;
+        if (mode < nine_pin_steps.size())
+            start_image(nine_pin_steps[mode], false, word(1), 2);
+        else
+            skip(word(1) * 2);
+        break;
     case EscapeTail::UserCharacters:
-        return parameters_[2] >= parameters_[1]
-                   ? std::size_t{parameters_[2] - parameters_[1] + 1u} * bytes_per_user_character
-                   : 0;
+        start_definitions(parameters_[1], parameters_[2]);
+        break;
     case EscapeTail::CountedData:
-        return word(1);
+        skip(word(1));
+        break;
     default:
-        return 0;
+        break;
+    }
+}
+
+void DotMatrixPrinter::skip(std::size_t bytes) {
+    if ((remaining_ = bytes) > 0) reading_ = Reading::Data;
+}
+
+void DotMatrixPrinter::start_image(int step, bool no_adjacent_dots, std::size_t columns,
+                                   int bytes_per_column) {
+    if (columns == 0) return;
+    image_ = {
+        .step = step, .no_adjacent_dots = no_adjacent_dots, .bytes_per_column = bytes_per_column};
+    remaining_ = columns;
+    reading_ = Reading::Image;
+}
+
+void DotMatrixPrinter::image_byte(std::uint8_t byte) {
+    image_.column[image_.column_bytes++] = byte;
+    if (image_.column_bytes < image_.bytes_per_column) return;
+    image_.column_bytes = 0;
+    print_column(image_.bytes_per_column == 2 ? pins_of(image_.column[0], image_.column[1])
+                                              : pins_of(image_.column[0]));
+    if (--remaining_ == 0) reading_ = Reading::Text;
+}
+
+void DotMatrixPrinter::print_column(PinColumn pins) {
+    if (x_ + image_.step > settings_.right_margin) return;
+    if (image_.no_adjacent_dots) pins &= PinColumn(~image_.last);
+    image_.last = pins;
+    if (pins != 0) page().columns.push_back({x_, y_, image_.step, pins});
+    x_ += image_.step;
+}
+
+void DotMatrixPrinter::start_definitions(int first, int last) {
+    if (last < first) return;
+    definition_ = {.code = first, .last = last};
+    reading_ = Reading::Definitions;
+}
+
+void DotMatrixPrinter::definition_byte(std::uint8_t byte) {
+    definition_.bytes[definition_.filled++] = byte;
+    if (definition_.filled < bytes_per_user_character) return;
+    definition_.filled = 0;
+    if (definition_.code >= first_user_code && definition_.code <= last_user_code) {
+        UserCharacter& user = user_set_[definition_.code - first_user_code];
+        user.kind = UserCharacter::Kind::Defined;
+        user.defined.descender = (definition_.bytes[0] & descender_bit) == 0;
+        std::copy(definition_.bytes.begin() + 1, definition_.bytes.end(),
+                  user.defined.columns.begin());
+        user.page = 0;
+    }
+    if (definition_.code++ == definition_.last) reading_ = Reading::Text;
+}
+
+void DotMatrixPrinter::copy_printer_characters() {
+    for (int code = first_user_code; code <= last_user_code; ++code) {
+        UserCharacter& user = user_set_[code - first_user_code];
+        user.kind = UserCharacter::Kind::Copied;
+        user.copied = national_glyph(settings_.national_set, std::uint8_t(code));
     }
 }
 
@@ -333,7 +477,7 @@ void DotMatrixPrinter::line_feed(int distance) {
 void DotMatrixPrinter::form_feed() {
     start_page();
     y_ = 0;
-    line_first_ = 0;
+    line_first_ = {};
     carriage_return();
 }
 
@@ -344,15 +488,17 @@ void DotMatrixPrinter::feed(int distance) {
             y_ -= page().length;
             start_page();
         }
-        line_first_ = page().characters.size();
+        line_first_ = mark_counts();
     }
     start_line_buffer();
 }
 
 void DotMatrixPrinter::start_page() {
     // The pages of one run hold about as much as each other: room for as many as the last.
-    Page next{page().length, {}};
+    Page next;
+    next.length = page().length;
     next.characters.reserve(page().characters.size());
+    next.columns.reserve(page().columns.size());
     pages_.push_back(std::move(next));
 }
 
@@ -362,16 +508,22 @@ void DotMatrixPrinter::set_form_length(int length) {
         return;
     }
     // The head's line becomes the top of a new page; the page above ends where it stands.
-    Page next{length, {}};
-    auto& above = page().characters;
-    const auto line = above.begin() + static_cast<std::ptrdiff_t>(line_first_);
-    next.characters.assign(line, above.end());
-    for (PrintedCharacter& character : next.characters)
-        character.y = 0;
-    above.erase(line, above.end());
+    Page next;
+    next.length = length;
+    next.user_glyphs = page().user_glyphs;
+    const auto move_line = [](auto& above, std::size_t first, auto& below) {
+        const auto line = above.begin() + static_cast<std::ptrdiff_t>(first);
+        below.assign(line, above.end());
+        for (auto& mark : below)
+            mark.y = 0;
+        above.erase(line, above.end());
+    };
+    move_line(page().characters, line_first_.characters, next.characters);
+    move_line(page().columns, line_first_.columns, next.columns);
     page().length = y_;
-    buffer_first_ -= line_first_;
-    line_first_ = 0;
+    buffer_first_.characters -= line_first_.characters;
+    buffer_first_.columns -= line_first_.columns;
+    line_first_ = {};
     y_ = 0;
     pages_.push_back(std::move(next));
 }
@@ -384,14 +536,16 @@ void DotMatrixPrinter::reset() {
 }
 
 void DotMatrixPrinter::start_line_buffer() {
-    buffer_first_ = page().characters.size();
+    buffer_first_ = mark_counts();
     buffer_x_ = x_;
 }
 
 void DotMatrixPrinter::cancel_line_buffer() {
-    auto& characters = page().characters;
-    characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(buffer_first_),
-                     characters.end());
+    const auto erase_from = [](auto& marks, std::size_t first) {
+        marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(first), marks.end());
+    };
+    erase_from(page().characters, buffer_first_.characters);
+    erase_from(page().columns, buffer_first_.columns);
     x_ = std::max(buffer_x_, settings_.left_margin);
 }
 

@@ -21,8 +21,19 @@
 // - Margins are counted in columns of the pitch, double width aside, and keep their place
 //   when the pitch changes; a right margin past the line's end, or margins less than two
 //   10 cpi columns apart, are ignored, so the widest character always fits.
-// - Bit images, user-defined characters and the commands not interpreted are consumed with
-//   their parameters and data; an image takes no room on the line.
+// - Bit images (ESC K, L, Y, Z, ESC * in the 9-pin densities, ESC ^) print their columns from
+//   the head's place on and leave the head where they end; columns past the right margin are
+//   dropped. ESC Y and ESC * 2 print at high speed, so that of two dots side by side on a pin
+//   the right one is left out; ESC Z prints every dot it is sent. ESC ? assigns K, L, Y and Z
+//   other densities. ESC * in a 24-pin density, and the commands not interpreted, are
+//   consumed with their parameters and data.
+// - ESC R selects a national set for the 12 codes it replaces, in either table.
+// - ESC w 1 makes the characters twice as tall, down from the line's top pin; the line
+//   spacing stays as it is.
+// - ESC & defines user-defined characters for codes 32 to 127, ESC % 1 prints those codes
+//   from them (ESC % 0 from the printer's own), ESC : copies the printer's own characters,
+//   as they print then, into the set first. A code the set has no character for prints
+//   nothing. ESC @ keeps the set but selects the printer's own characters.
 // - The PC graphics table prints 128-255 as code page 437. In the italic table (ESC t 0),
 //   160-255 print as italic 32-127 and 128-159 act as the control codes 0-31, or with
 //   ESC 6 print as italic code page 437 128-159. Power-on and ESC @ select the table the
@@ -57,7 +68,7 @@ class DotMatrixPrinter {
     const std::vector<Page>& pages() const { return pages_; }
 
   private:
-    enum class Reading : std::uint8_t { Text, Command, Parameters, Data, List };
+    enum class Reading : std::uint8_t { Text, Command, Parameters, Data, List, Image, Definitions };
 
     void take(std::uint8_t byte);
     void text_byte(std::uint8_t byte);
@@ -66,8 +77,18 @@ class DotMatrixPrinter {
     void start_command(std::uint8_t command);
     void take_parameter(std::uint8_t byte);
     void run_command();
-    // Bytes of image or character data after the command's parameters.
-    std::size_t data_length() const;
+    // Reading what follows the command's parameters.
+    void start_tail();
+    void skip(std::size_t bytes);
+    void start_image(int step, bool no_adjacent_dots, std::size_t columns, int bytes_per_column);
+    void image_byte(std::uint8_t byte);
+    void print_column(PinColumn pins);
+    void start_definitions(int first, int last);
+    void definition_byte(std::uint8_t byte);
+    void copy_printer_characters();
+    // The character the user-defined set prints for `byte`, with its modes set.
+    void print_user_character(std::uint8_t byte, PrintedCharacter& character);
+    int user_glyph_on_page(int slot);
 
     void set_margins(int left, int right);
     void tab();
@@ -85,6 +106,12 @@ class DotMatrixPrinter {
 
     Page& page() { return pages_.back(); }
 
+    // Where a run of marks begins on the page: the head's line, or the line buffer.
+    struct MarkCounts {
+        std::size_t characters = 0, columns = 0;
+    };
+    MarkCounts mark_counts() { return {page().characters.size(), page().columns.size()}; }
+
     std::vector<Page> pages_;
     // The settings at power-on and ESC @.
     PrinterSettings power_on_;
@@ -92,17 +119,46 @@ class DotMatrixPrinter {
     int x_ = 0;
     int y_ = 0;
     bool deselected_ = false;
-    // The first character of the page on the head's line, and of the line buffer.
-    std::size_t line_first_ = 0;
-    std::size_t buffer_first_ = 0;
+    // The first marks of the page on the head's line, and of the line buffer.
+    MarkCounts line_first_;
+    MarkCounts buffer_first_;
     int buffer_x_ = 0;
+
+    // The user-defined set, codes 32 to 127: nothing, a copy of a glyph of the printer's own,
+    // or a defined character; and where each last went on a page.
+    struct UserCharacter {
+        enum class Kind : std::uint8_t { None, Copied, Defined } kind = Kind::None;
+        GlyphCode copied = 0;
+        UserGlyph defined;
+        std::size_t page = 0; // the page count when `on_page` was found, 0 for none
+        int on_page = no_user_glyph;
+    };
+    std::array<UserCharacter, 96> user_set_;
 
     Reading reading_ = Reading::Text;
     std::uint8_t command_ = 0;
     std::array<std::uint8_t, 3> parameters_{};
     std::size_t parameter_count_ = 0;
     std::size_t parameters_needed_ = 0;
-    std::size_t remaining_ = 0; // data bytes, or list values still allowed
+    std::size_t remaining_ = 0; // data bytes, image columns, or list values still allowed
+
+    // The image being read: its density, the bytes of the column so far, the pins last fired.
+    struct ImageReading {
+        int step = 12;
+        bool no_adjacent_dots = false;
+        int bytes_per_column = 1;
+        std::array<std::uint8_t, 2> column{};
+        int column_bytes = 0;
+        PinColumn last = 0;
+    };
+    ImageReading image_;
+    // The characters being defined: the next code and the last, and the bytes of the next.
+    struct DefinitionReading {
+        int code = 0, last = 0;
+        std::array<std::uint8_t, 12> bytes{};
+        std::size_t filled = 0;
+    };
+    DefinitionReading definition_;
 };
 
 } // namespace zorix::paper

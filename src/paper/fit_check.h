@@ -1,15 +1,17 @@
 // Whether what was printed lies where it belongs: each printed line on its label, or on plain
 // stock on the paper and clear of the perforations.
 //
-// A line belongs to the label (or plain sheet) nearest its middle pin. It is judged by the
-// head's whole reach for it, not by the shapes of its characters: all 9 pins, each covering
-// 1/72 inch around its place, across every character's whole cell. So the answer is the same
-// whatever the font, and a line of capitals whose bottom pins cross the edge is outside
-// although capitals leave those pins unused.
+// A line belongs to the label (or plain sheet) nearest its middle pin: in double height the
+// middle of its first pass, so that the places follow the order of the lines. It is judged
+// by the head's whole reach for it, not by the shapes of its characters: all 9 pins (18 rows in
+// double height), each covering 1/72 inch around its place, across every character's whole
+// cell and every column of its images. So the answer is the same whatever the font, and a
+// line of capitals whose bottom pins cross the edge is outside although capitals leave those
+// pins unused.
 #pragma once
 
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "paper/stock_geometry.h"
@@ -29,8 +31,10 @@ struct LinePlace {
 };
 LinePlace place_of_line(const StockGeometry& geometry, double top_pin);
 
-// What the head covers for `character` on a line whose top pin lies at `top_pin`.
+// What the head covers for a character, or a column of an image, on a line whose top pin
+// lies at `top_pin`.
 Area reach_of(const StockGeometry& geometry, const PrintedCharacter& character, double top_pin);
+Area reach_of(const StockGeometry& geometry, const ImageColumn& column, double top_pin);
 bool within(const Area& reach, const Area& area);
 
 // Numbers from 1; `first` 0 when empty.
@@ -44,11 +48,13 @@ struct LineOutside {
     bool on_labels = true; // or plain stock's sheets
     long place = 0;        // the label's or the sheet's number, from 1
     int line = 0;          // the printed line on it, from 1
-    // As printed, in code page 437, from its first mark, a blank where the head moved on.
+    // Its characters as printed, in UTF-8, from the first, a blank where the head moved on.
     std::string text;
-    Span past_edge; // characters (in `text`) past the label's right edge
-    Span off_paper; // characters past the stock's right edge
-    Span pins_above, pins_below;
+    bool image = false; // whether the line prints an image
+    Span past_edge;     // characters (counted in `text`) past the label's right edge
+    Span off_paper;     // characters past the stock's right edge
+    bool image_past_edge = false, image_off_paper = false;
+    Span pins_above, pins_below; // 1 to 9, or to 18 in double height
     // Pins past the gap, on the label before or on the next one.
     bool onto_label_before = false, onto_next_label = false;
 };
@@ -56,8 +62,8 @@ struct LineOutside {
 // Every printed line that leaves its place, in the order along the stock.
 std::vector<LineOutside> lines_outside(const FormsOnStock& forms);
 
-// `label 3, line 8 "LAST LINE EIGHT": pins 5-9 below the label, on the gap`, with the line's
-// text given as `text` (in the caller's character set).
-std::string describe(const LineOutside& line, std::string_view text);
+// `label 3, line 8 "LAST LINE EIGHT": pins 5-9 below the label, on the gap`; a line with an
+// image `label 1, line 2 "LOGO" and an image: ...`, or `label 1, line 2, an image: ...`.
+std::string describe(const LineOutside& line);
 
 } // namespace zorix::paper

@@ -19,11 +19,16 @@ struct PrinterSettings {
     bool double_strike = false;
     bool italic = false;
     bool underline = false;
+    bool double_height = false; // ESC w 1 until ESC w 0
     int line_spacing = default_line_spacing_y;
     int left_margin = 0;
     int right_margin = line_length_x;
     bool italic_table = false;             // ESC t 0; the PC graphics table otherwise
     bool upper_controls_printable = false; // ESC 6: 128-159 print in the italic table
+    std::uint8_t national_set = 0;         // ESC R: USA
+    bool user_characters = false;          // ESC % 1: codes 32-127 from the user-defined set
+    // The densities (ESC * modes) of ESC K, L, Y and Z, which ESC ? assigns.
+    std::array<std::uint8_t, 4> image_modes{0, 1, 2, 3};
 };
 
 // Cell widths of 10, 12 and 15 cpi, normal and condensed: condensed 10 cpi is 17.14 cpi,

@@ -65,11 +65,11 @@ std::pair<std::size_t, std::size_t> FormsOnStock::forms_on(std::size_t sheet) co
     const auto place = [this](long long start) {
         return geometry_.top_of_form + double(start) / units_per_inch_y;
     };
-    // A form's lines reach from its top pin's band to the lowest band of a line just above
-    // its end.
+    // A form's lines reach from its top pin's band to the lowest band of a line of double
+    // height just above its end.
     const std::span starts(starts_);
     const auto first = std::partition_point(starts.begin() + 1, starts.end(), [&](long long end) {
-        return place(end) + line_reach <= top;
+        return place(end) + reach_below_top_pin(double_height_rows) <= top;
     });
     const auto end = std::partition_point(starts.begin(), starts.end() - 1, [&](long long start) {
         return place(start) - pin_half_band < bottom;
@@ -79,9 +79,17 @@ std::pair<std::size_t, std::size_t> FormsOnStock::forms_on(std::size_t sheet) co
 
 std::size_t FormsOnStock::sheets() const {
     for (std::size_t form = forms_.size(); form-- > 0;) {
-        const auto& characters = forms_[form].characters;
-        if (characters.empty()) continue;
-        const double lowest = line(form, characters.back().y) + line_reach;
+        const Page& page = forms_[form];
+        if (page.characters.empty() && page.columns.empty()) continue;
+        int last_y = page.columns.empty() ? 0 : page.columns.back().y;
+        int rows = pins;
+        if (!page.characters.empty() && page.characters.back().y >= last_y) {
+            last_y = page.characters.back().y;
+            for (auto c = page.characters.rbegin(); c != page.characters.rend() && c->y == last_y;
+                 ++c)
+                if (c->double_height) rows = double_height_rows;
+        }
+        const double lowest = line(form, last_y) + reach_below_top_pin(rows);
         return std::size_t(std::max(whole_below(lowest / geometry_.sheet_length), 0L)) + 1;
     }
     return 1;

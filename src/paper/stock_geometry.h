@@ -54,9 +54,14 @@ struct StockGeometry {
 // The head's pins are 1/72 inch apart; each covers a band of that height around its place.
 inline constexpr double pin_pitch = 1.0 / 72;
 inline constexpr double pin_half_band = pin_pitch / 2;
-// From the top pin's place to the bottom of the ninth pin's band, with double strike's
+// The rows of dots a line covers: its 9 pins, or twice as many in double height.
+inline constexpr int pins = 9;
+inline constexpr int double_height_rows = 2 * pins;
+// From the top pin's place to the bottom of the lowest row's band, with double strike's
 // second pass 1/216 inch lower.
-inline constexpr double line_reach = 8 * pin_pitch + pin_half_band + 1.0 / units_per_inch_y;
+constexpr double reach_below_top_pin(int rows) {
+    return (rows - 1) * pin_pitch + pin_half_band + 1.0 / units_per_inch_y;
+}
 
 // The printer's forms laid along the stock.
 class FormsOnStock {

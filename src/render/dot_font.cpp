@@ -7,15 +7,16 @@
 #include "render/glyphs/box_and_blocks.h"
 #include "render/glyphs/greek_and_maths.h"
 #include "render/glyphs/latin.h"
+#include "render/glyphs/national.h"
 #include "render/glyphs/pc_symbols.h"
 
 namespace zorix::render {
 
 namespace {
 
-constexpr std::array<DotMatrix, 256> upright_glyphs =
+constexpr std::array<DotMatrix, paper::glyph_count> upright_glyphs =
     read_glyph_tables({glyphs::pc_symbols, glyphs::ascii, glyphs::latin, glyphs::box_and_blocks,
-                       glyphs::greek_and_maths});
+                       glyphs::greek_and_maths, glyphs::national});
 
 // How far italic moves each pin row to the right, in half-columns: about 11 degrees, leaning
 // about the middle of a capital (pin 4).
@@ -48,17 +49,27 @@ constexpr DotMatrix leaned(const DotMatrix& glyph) {
     return result;
 }
 
-constexpr std::array<DotMatrix, 256> italic_glyphs = [] {
-    std::array<DotMatrix, 256> glyphs = upright_glyphs;
-    for (int code = 0; code < 256; ++code)
-        if (!is_box_or_block(std::uint8_t(code))) glyphs[code] = leaned(upright_glyphs[code]);
+constexpr std::array<DotMatrix, paper::glyph_count> italic_glyphs = [] {
+    std::array<DotMatrix, paper::glyph_count> glyphs = upright_glyphs;
+    for (std::size_t code = 0; code < glyphs.size(); ++code)
+        if (!is_box_or_block(paper::GlyphCode(code))) glyphs[code] = leaned(upright_glyphs[code]);
     return glyphs;
 }();
 
 } // namespace
 
-const DotMatrix& DotFont::dots(std::uint8_t code, bool italic) const {
+const DotMatrix& DotFont::dots(paper::GlyphCode code, bool italic) const {
     return italic ? italic_glyphs[code] : upright_glyphs[code];
+}
+
+DotMatrix dots_of(const paper::UserGlyph& glyph) {
+    DotMatrix dots;
+    const int top = glyph.descender ? 1 : 0;
+    for (int column = 0; column < int(glyph.columns.size()); ++column)
+        for (int pin = 0; pin < 8; ++pin)
+            if ((glyph.columns[column] >> (7 - pin)) & 1)
+                dots.rows[top + pin] |= std::uint16_t(1u << column);
+    return dots;
 }
 
 std::uint32_t struck_row(std::uint16_t row, bool wide) {

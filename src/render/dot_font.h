@@ -1,5 +1,6 @@
-// The characters of code page 437 as the print head's dots: a 9-pin font of ZORIX's own,
-// kept as text in glyphs/ (one table for each group of codes) and read at compile time.
+// The characters of code page 437, and the national sets' characters it lacks, as the print
+// head's dots: a 9-pin font of ZORIX's own, kept as text in glyphs/ (one table for each group
+// of codes) and read at compile time.
 //
 // A cell is 12 half-columns wide and 9 pins tall. Capitals and digits stand on pins 1-7,
 // small letters end on pin 7, descenders reach pins 8 and 9. A pin needs a half-column's
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "paper/national_sets.h"
 #include "paper/printed_page.h"
 
 namespace zorix::render {
@@ -30,7 +32,7 @@ struct DotMatrix {
 
 // The box-drawing and block characters, 176-223: they fill their cells to the edges so that
 // they join their neighbours, and the printer prints them upright in italic.
-constexpr bool is_box_or_block(std::uint8_t code) {
+constexpr bool is_box_or_block(paper::GlyphCode code) {
     return code >= 176 && code <= 223;
 }
 
@@ -44,9 +46,12 @@ std::uint32_t struck_row(std::uint16_t row, bool wide);
 
 class DotFont {
   public:
-    // The dots of a code, upright or in the printer's italic: each row of the upright glyph
+    // The dots of a glyph, upright or in the printer's italic: each row of the upright glyph
     // moved right by its place above the middle of a capital.
-    const DotMatrix& dots(std::uint8_t code, bool italic) const;
+    const DotMatrix& dots(paper::GlyphCode code, bool italic) const;
 };
+
+// The dots of a user-defined character: its 11 columns on pins 1-8, or 2-9.
+DotMatrix dots_of(const paper::UserGlyph& glyph);
 
 } // namespace zorix::render

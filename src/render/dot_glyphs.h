@@ -1,6 +1,9 @@
-// The printed characters as the glyphs of cairo user fonts (Type 3 fonts in PDF): each look
-// a character can have (code, bold, double strike, italic, underline) in each cell width is
-// one glyph, drawn once as the head's round dots and then reused wherever it is printed.
+// The printed marks as the glyphs of cairo user fonts (Type 3 fonts in PDF): each look a
+// character can have (code or user-defined dots, bold, double strike, italic, underline) in
+// each cell width and height is one glyph, and so is each column of pins a bit image fires at
+// each density; each is drawn once as the head's round dots and then reused wherever it is
+// printed. A user-defined character's glyph is that of its dots, however often its code is
+// defined anew, and a PDF holds the glyphs of the characters it prints only.
 //
 // A dot is a filled circle in the glyph's own units. PDF engines scale a Type 3 glyph's
 // paths with its font, but not all of them scale a stroke's width the same way, so no dot
@@ -19,14 +22,21 @@
 // height is the same for every cell width: small enough that poppler's boxes hardly pass
 // the dots (and lines 7/72 inch apart stay apart), large enough that two blanks at 10 cpi,
 // or one in double width, still join the words beside them. The baseline puts poppler's
-// box centred over the pins. A cell wider than 10 cpi is double width.
+// box centred over the pins. A cell wider than 10 cpi is double width. A double-height
+// character's font is of the same size and baseline, so that its text stays on its line: its
+// box lies over the upper half of its 18 rows.
 //
-// A glyph's origin is the left edge of its cell on that baseline.
+// A character glyph's origin is the left edge of its cell on that baseline; an image column's
+// is where the head fired, on the top pin. An image shows no text. An image surface puts a
+// glyph's origin on a whole pixel, so an image column's glyph is drawn in one of
+// `column_phases` places within its pixel: the columns of every density then stand evenly apart
+// at any resolution.
 #pragma once
 
 #include <cairo.h>
 
 #include <map>
+#include <vector>
 
 #include "paper/printed_page.h"
 #include "render/dot_font.h"
@@ -51,6 +61,7 @@ inline constexpr double assumed_descent = 0.35;
 inline constexpr double font_height = 10;
 inline constexpr double baseline_below_top_pin =
     (dots_top + dots_bottom) / 2 + (assumed_ascent - assumed_descent) / 2 * font_height;
+inline constexpr int column_phases = 4;
 
 class DotGlyphs {
   public:
@@ -60,18 +71,36 @@ class DotGlyphs {
     DotGlyphs(const DotGlyphs&) = delete;
     DotGlyphs& operator=(const DotGlyphs&) = delete;
 
-    // Makes the font of glyphs `width` wide (in 1/720 inch), at its size, the font of `cr`,
-    // with the dots of a PDF when `cr` draws one.
-    void select(cairo_t* cr, int width) const;
+    // Makes the font of character glyphs `width` wide (in 1/720 inch), of double height when
+    // `tall`, at its size, the font of `cr`, with the dots of a PDF when `cr` draws one.
+    void select(cairo_t* cr, int width, bool tall = false) const;
+    // The glyph a character of `page` is drawn as, in the font of its cell.
+    unsigned long glyph_of(const paper::Page& page, const paper::PrintedCharacter& character) const;
 
-    // The glyph a character is drawn as, in the font of its cell's width.
-    static unsigned long glyph_of(const paper::PrintedCharacter& character);
+    // Makes the font of image columns `width` apart (in 1/720 inch) the font of `cr`, in
+    // points.
+    void select_columns(cairo_t* cr, int width) const;
+    // The glyph of a column of pins, drawn `phase` quarters of a pixel right of its origin.
+    static unsigned long column_glyph(paper::PinColumn pins, int phase = 0);
+
+    // Whether `cr` draws a PDF, whose dots are smaller and whose glyphs lie where they are put.
+    static bool draws_vectors(cairo_t* cr);
 
   private:
-    cairo_font_face_t* face(int width, bool vector) const;
+    enum class Marks : std::uint8_t { Characters, Columns };
+    struct FaceKey {
+        Marks marks;
+        int width;
+        bool tall, vector;
+        friend auto operator<=>(const FaceKey&, const FaceKey&) = default;
+    };
+    cairo_font_face_t* face(const FaceKey& key) const;
 
     const DotFont& font_;
-    mutable std::map<std::pair<int, bool>, cairo_font_face_t*> faces_;
+    mutable std::map<FaceKey, cairo_font_face_t*> faces_;
+    // The user-defined characters drawn so far, each once, by their dots.
+    mutable std::map<paper::UserGlyph, unsigned long> user_numbers_;
+    mutable std::vector<DotMatrix> user_dots_;
 };
 
 } // namespace zorix::render

@@ -32,7 +32,7 @@ constexpr int code_of(std::string_view header) {
         (header.size() > 3 && header[3] != ' '))
         throw "a glyph must start with a line that begins with its three-digit code";
     const int code = (header[0] - '0') * 100 + (header[1] - '0') * 10 + (header[2] - '0');
-    if (code > 255) throw "a glyph's code must be 0 to 255";
+    if (code >= int(paper::glyph_count)) throw "a glyph's code must be below the glyph count";
     return code;
 }
 
@@ -50,12 +50,12 @@ constexpr std::uint16_t row_of(std::string_view line) {
 
 } // namespace glyph_table_detail
 
-// The 256 glyphs of the tables together.
-constexpr std::array<DotMatrix, 256>
+// Every glyph of the tables together.
+constexpr std::array<DotMatrix, paper::glyph_count>
 read_glyph_tables(std::initializer_list<std::string_view> tables) {
     using namespace glyph_table_detail;
-    std::array<DotMatrix, 256> glyphs{};
-    std::array<bool, 256> given{};
+    std::array<DotMatrix, paper::glyph_count> glyphs{};
+    std::array<bool, paper::glyph_count> given{};
     for (std::string_view text : tables) {
         while (!text.empty()) {
             const std::string_view header = take_line(text);
@@ -70,7 +70,7 @@ read_glyph_tables(std::initializer_list<std::string_view> tables) {
         }
     }
     for (const bool found : given)
-        if (!found) throw "every code from 0 to 255 must have a glyph";
+        if (!found) throw "every glyph code must have a glyph";
     return glyphs;
 }
 

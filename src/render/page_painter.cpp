@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "charset/cp437.h"
 #include "paper/fit_check.h"
+#include "paper/national_sets.h"
 
 namespace zorix::render {
 
@@ -57,11 +57,18 @@ void dashed_line(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_line_to(cr, x1, y1);
 }
 
-// Whether a character whose top pin lies `pin` below the page's top edge shows on a page
-// `height` tall.
-bool shows(double pin, double height) {
-    const double lowest = (dot_rows - 1) * pin_spacing + dot_diameter;
+// Whether a mark of `rows` rows whose top pin lies `pin` below the page's top edge shows on a
+// page `height` tall.
+bool shows(double pin, double height, int rows = dot_rows) {
+    const double lowest = (rows - 1) * pin_spacing + dot_diameter;
     return pin + lowest >= 0 && pin - dot_diameter <= height;
+}
+
+// Glyphs without text: an image.
+void show_untexted(cairo_t* cr, std::span<const cairo_glyph_t> glyphs) {
+    const cairo_text_cluster_t no_text{0, int(glyphs.size())};
+    cairo_show_text_glyphs(cr, "", 0, glyphs.data(), int(glyphs.size()), &no_text, 1,
+                           cairo_text_cluster_flags_t{});
 }
 
 // Glyphs shown in the ink with their text, then again in red without it outside `area`
@@ -80,10 +87,20 @@ void show_stray(cairo_t* cr, const paper::Area& area, double sheet_top, std::str
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_clip(cr);
     set_colour(cr, stray_colour);
-    const cairo_text_cluster_t no_text{0, int(glyphs.size())};
-    cairo_show_text_glyphs(cr, "", 0, glyphs.data(), int(glyphs.size()), &no_text, 1,
-                           cairo_text_cluster_flags_t{});
+    show_untexted(cr, glyphs);
     cairo_restore(cr);
+}
+
+// Where a glyph drawn at `x` (in points) goes on an image surface, which puts a glyph's origin
+// on a whole pixel: there, and how many quarters of a pixel its dots lie to the right.
+std::pair<double, int> on_whole_pixel(cairo_t* cr, double x, double y) {
+    double device_x = x, device_y = y;
+    cairo_user_to_device(cr, &device_x, &device_y);
+    const double quarters = std::round(device_x * column_phases);
+    const double whole = std::floor(quarters / column_phases);
+    device_x = whole;
+    cairo_device_to_user(cr, &device_x, &device_y);
+    return {device_x, int(quarters - whole * column_phases)};
 }
 
 } // namespace
@@ -97,13 +114,18 @@ double PagePainter::width(const paper::FormsOnStock& forms, std::size_t sheet,
     const paper::StockGeometry& geometry = layout_.geometry;
     const double top = double(sheet) * geometry.sheet_length;
     const auto [first, end] = forms.forms_on(sheet);
-    for (std::size_t form = first; form < end; ++form)
-        for (const paper::PrintedCharacter& character : forms.forms()[form].characters) {
-            const double pin = forms.line(form, character.y);
-            if (pin + paper::line_reach <= top || pin >= top + geometry.sheet_length) continue;
-            if (paper::reach_of(geometry, character, pin).right > geometry.width)
-                return layout_.head_reach;
-        }
+    const auto past_the_edge = [&](std::size_t form, const auto& mark) {
+        const double pin = forms.line(form, mark.y);
+        const paper::Area reach = paper::reach_of(geometry, mark, pin);
+        return reach.bottom > top && pin < top + geometry.sheet_length &&
+               reach.right > geometry.width;
+    };
+    for (std::size_t form = first; form < end; ++form) {
+        for (const paper::PrintedCharacter& character : forms.forms()[form].characters)
+            if (past_the_edge(form, character)) return layout_.head_reach;
+        for (const paper::ImageColumn& column : forms.forms()[form].columns)
+            if (past_the_edge(form, column)) return layout_.head_reach;
+    }
     return layout_.width;
 }
 
@@ -127,9 +149,12 @@ void PagePainter::paint(cairo_t* cr, const paper::FormsOnStock& forms, std::size
     cairo_font_options_destroy(options);
     set_colour(cr, ink_colour);
     const auto [first, end] = forms.forms_on(sheet);
-    for (std::size_t form = first; form < end; ++form)
-        paint_characters(cr, forms.forms()[form], forms.line(form, 0) * inch - sheet_top, height,
-                         sheet_top, stock == StockDrawing::Shown);
+    for (std::size_t form = first; form < end; ++form) {
+        const double top = forms.line(form, 0) * inch - sheet_top;
+        const bool mark_strays = stock == StockDrawing::Shown;
+        paint_characters(cr, forms.forms()[form], top, height, sheet_top, mark_strays);
+        paint_columns(cr, forms.forms()[form], top, height, sheet_top, mark_strays);
+    }
     cairo_restore(cr);
 }
 
@@ -194,11 +219,12 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     int width = 0;
-    // Each run of glyphs of one width goes out in that width's font; a stray character as a
+    bool tall = false;
+    // Each run of glyphs of one width and height goes out in its font; a stray character as a
     // run of its own, over the area its line may print on.
     const auto show_run = [&](const std::optional<paper::Area>& stray = std::nullopt) {
         if (glyphs.empty()) return;
-        glyphs_.select(cr, width);
+        glyphs_.select(cr, width, tall);
         if (stray)
             show_stray(cr, *stray, sheet_top, text, glyphs, clusters);
         else
@@ -209,37 +235,77 @@ void PagePainter::paint_characters(cairo_t* cr, const paper::Page& page, double 
         glyphs.clear();
         clusters.clear();
     };
-    const paper::StockGeometry& geometry = layout_.geometry;
-    int line_y = -1;
-    paper::Area place;
-    // The area of the character's line when the head's reach for the character leaves it.
-    const auto stray_from = [&](const paper::PrintedCharacter& character,
-                                double pin) -> std::optional<paper::Area> {
-        if (!mark_strays) return std::nullopt;
-        const double stock_pin = (sheet_top + pin) / inch;
-        if (character.y != line_y) {
-            line_y = character.y;
-            place = paper::place_of_line(geometry, stock_pin).area;
-        }
-        if (paper::within(paper::reach_of(geometry, character, stock_pin), place))
-            return std::nullopt;
-        return place;
-    };
+    StrayCheck stray_from(*this, sheet_top, mark_strays);
     for (const paper::PrintedCharacter& character : page.characters) {
         const double pin = top + character.y * points_per_unit_y;
-        if (!shows(pin, height)) continue;
+        if (!shows(pin, height, character.double_height ? 2 * dot_rows : dot_rows)) continue;
         const std::optional<paper::Area> stray = stray_from(character, pin);
-        if (character.pitch != width || stray) {
+        if (character.pitch != width || character.double_height != tall || stray) {
             show_run();
             width = character.pitch;
+            tall = character.double_height;
         }
-        const std::string_view unicode = cp437_glyph(character.code);
+        const std::string_view unicode = paper::glyph_text(character.code);
         text += unicode;
-        glyphs.push_back({DotGlyphs::glyph_of(character),
+        glyphs.push_back({glyphs_.glyph_of(page, character),
                           layout_.column_zero + character.x * points_per_unit_x,
                           pin + baseline_below_top_pin});
         clusters.push_back({int(unicode.size()), 1});
         if (stray) show_run(stray);
+    }
+    show_run();
+}
+
+PagePainter::StrayCheck::StrayCheck(const PagePainter& painter, double sheet_top, bool mark_strays)
+    : geometry_(painter.layout_.geometry), sheet_top_(sheet_top), mark_strays_(mark_strays) {}
+
+template <class Mark>
+std::optional<paper::Area> PagePainter::StrayCheck::operator()(const Mark& mark, double pin) {
+    if (!mark_strays_) return std::nullopt;
+    const double stock_pin = (sheet_top_ + pin) / inch;
+    if (mark.y != line_y_) {
+        line_y_ = mark.y;
+        place_ = paper::place_of_line(geometry_, stock_pin).area;
+    }
+    if (paper::within(paper::reach_of(geometry_, mark, stock_pin), place_)) return std::nullopt;
+    return place_;
+}
+
+void PagePainter::paint_columns(cairo_t* cr, const paper::Page& page, double top, double height,
+                                double sheet_top, bool mark_strays) const {
+    const bool vector = DotGlyphs::draws_vectors(cr);
+    std::vector<cairo_glyph_t> glyphs;
+    int width = 0;
+    std::optional<paper::Area> run_stray;
+    int run_y = -1;
+    // A run of columns of one density goes out in its font; the stray columns of a line as a
+    // run of their own.
+    const auto show_run = [&] {
+        if (glyphs.empty()) return;
+        glyphs_.select_columns(cr, width);
+        const cairo_text_cluster_t no_text{0, int(glyphs.size())};
+        if (run_stray)
+            show_stray(cr, *run_stray, sheet_top, "", glyphs, std::span(&no_text, 1));
+        else
+            show_untexted(cr, glyphs);
+        glyphs.clear();
+    };
+    StrayCheck stray_from(*this, sheet_top, mark_strays);
+    for (const paper::ImageColumn& column : page.columns) {
+        const double pin = top + column.y * points_per_unit_y;
+        if (!shows(pin, height)) continue;
+        const std::optional<paper::Area> stray = stray_from(column, pin);
+        if (column.width != width || stray.has_value() != run_stray.has_value() ||
+            (stray && column.y != run_y)) {
+            show_run();
+            width = column.width;
+            run_stray = stray;
+            run_y = column.y;
+        }
+        double x = layout_.column_zero + column.x * points_per_unit_x;
+        int phase = 0;
+        if (!vector) std::tie(x, phase) = on_whole_pixel(cr, x, pin);
+        glyphs.push_back({DotGlyphs::column_glyph(column.pins, phase), x, pin});
     }
     show_run();
 }

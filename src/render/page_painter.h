@@ -1,12 +1,14 @@
 // Draws the stock's sheets with what the virtual printer printed on them: the stock itself,
 // then every printed character as its glyph of dots, with the text behind it for a viewer to
-// search and copy.
+// search and copy, and every column of a bit image as its dots.
 #pragma once
 
 #include <cairo.h>
 
+#include <optional>
 #include <span>
 
+#include "paper/fit_check.h"
 #include "paper/printed_page.h"
 #include "paper/stock.h"
 #include "paper/stock_geometry.h"
@@ -47,6 +49,23 @@ class PagePainter {
     // places in red.
     void paint_characters(cairo_t* cr, const paper::Page& page, double top, double height,
                           double sheet_top, bool mark_strays) const;
+    void paint_columns(cairo_t* cr, const paper::Page& page, double top, double height,
+                       double sheet_top, bool mark_strays) const;
+
+    // Whether a mark of a page, its top pin at `pin` below the top of the sheet that starts
+    // `sheet_top` along the stock, leaves its line's place: the place then, else nothing.
+    class StrayCheck {
+      public:
+        StrayCheck(const PagePainter& painter, double sheet_top, bool mark_strays);
+        template <class Mark> std::optional<paper::Area> operator()(const Mark& mark, double pin);
+
+      private:
+        const paper::StockGeometry& geometry_;
+        double sheet_top_;
+        bool mark_strays_;
+        int line_y_ = -1;
+        paper::Area place_;
+    };
 
     StockLayout layout_;
     DotGlyphs glyphs_;

@@ -60,12 +60,24 @@ Renderer::SheetContent Renderer::content_of(const paper::FormsOnStock& forms,
     const auto [first, end] = forms.forms_on(sheet);
     SheetContent content{first, end, 0};
     for (std::size_t form = first; form < end; ++form)
-        content.characters += pages()[form].characters.size();
+        content.marks += pages()[form].characters.size() + pages()[form].columns.size();
     return content;
 }
 
+std::size_t Renderer::sheets() const {
+    return forms_from(0).sheets();
+}
+
+std::string Renderer::pdf() const {
+    return pdf_of(painter_, pages(), 0, sheets());
+}
+
+std::string Renderer::png(std::size_t sheet) const {
+    return png_of(painter_, pages(), sheet, png_dpi_);
+}
+
 FileResult Renderer::write_pdf(const std::string& path) const {
-    const std::string pdf = pdf_of(painter_, pages(), 0, forms_from(0).sheets());
+    const std::string pdf = this->pdf();
     if (pdf.empty()) return {EIO, "cairo could not make the PDF"};
     return replace_file(path, pdf);
 }
@@ -78,7 +90,7 @@ FileResult Renderer::write_pngs(const std::string& path) {
     for (std::size_t sheet = 0; sheet < sheets; ++sheet) {
         const SheetContent content = content_of(forms, sheet);
         if (written_[sheet] == content) continue;
-        const std::string png = png_of(painter_, pages(), sheet, png_dpi_);
+        const std::string png = this->png(sheet);
         if (png.empty()) return {EIO, "cairo could not make the PNG image"};
         if (FileResult result = replace_file(png_page_path(path, sheet + 1), png); !result)
             return result;
@@ -92,8 +104,9 @@ FileResult Renderer::write_pngs(const std::string& path) {
 std::optional<std::string> Renderer::job_pdf() {
     const paper::FormsOnStock job = forms_from(job_first_page_);
     const bool marked =
-        std::any_of(job.forms().begin(), job.forms().end(),
-                    [](const paper::Page& form) { return !form.characters.empty(); });
+        std::any_of(job.forms().begin(), job.forms().end(), [](const paper::Page& form) {
+            return !form.characters.empty() || !form.columns.empty();
+        });
     std::string pdf;
     if (marked) {
         // A job goes to real paper, which has its own strips and labels.

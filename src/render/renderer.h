@@ -32,8 +32,14 @@ class Renderer {
     const std::vector<paper::Page>& pages() const { return printer_.pages(); }
     const PagePainter& painter() const { return painter_; }
 
-    // The stock's sheets from the first to the last that shows a mark (at least one), as
-    // one PDF that replaces `path`.
+    // How many of the stock's sheets there are, from the first to the last that shows a mark:
+    // at least one.
+    std::size_t sheets() const;
+    // Those sheets as one PDF, or sheet `sheet` as a PNG image at the settings' resolution;
+    // empty when cairo fails.
+    std::string pdf() const;
+    std::string png(std::size_t sheet) const;
+    // The PDF, replacing `path`.
     FileResult write_pdf(const std::string& path) const;
     // The same sheets as PNG images at the settings' resolution, sheet N as
     // `png_page_path(path, N)`. A sheet that looks as it did at the last call is not written
@@ -55,9 +61,9 @@ class Renderer {
     paper::DotMatrixPrinter printer_;
     PagePainter painter_;
     double png_dpi_;
-    // What could show on a sheet: the forms that reach it and how many characters they hold.
+    // What could show on a sheet: the forms that reach it and how many marks they hold.
     struct SheetContent {
-        std::size_t first = 0, end = 0, characters = 0;
+        std::size_t first = 0, end = 0, marks = 0;
         friend bool operator==(const SheetContent&, const SheetContent&) = default;
     };
     SheetContent content_of(const paper::FormsOnStock& forms, std::size_t sheet) const;

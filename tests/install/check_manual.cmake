@@ -1,5 +1,6 @@
-# Renders the manual page with man and with groff, all warnings on; any warning fails, and
-# so does a line of man's rendering wider than the 80 columns it is made for.
+# Renders the manual page with man and with groff (its tables through tbl), all warnings on;
+# any warning fails, and so does a line of man's rendering wider than the 80 columns it is
+# made for.
 find_program(MAN man)
 find_program(GROFF groff)
 if(NOT MAN AND NOT GROFF)
@@ -12,7 +13,7 @@ if(MAN)
   list(APPEND checks "${MAN}|--warnings|-l|${MANUAL}")
 endif()
 if(GROFF)
-  list(APPEND checks "${GROFF}|-ww|-man|-z|${MANUAL}")
+  list(APPEND checks "${GROFF}|-ww|-t|-man|-z|${MANUAL}")
 endif()
 foreach(check IN LISTS checks)
   string(REPLACE "|" ";" command "${check}")

@@ -103,6 +103,13 @@ const NextCharacter styles[] = {
     {"UnderlineOff", "\x1b-1\x1b-0A", {.code = A}},
     {"BlankIsNoMark", " A", {.code = A, .x = 72}},
     {"UnderlinedBlankIsAMark", "\x1b-1 A", {.code = A, .x = 72, .underline = true}, 1, 2},
+    {"DoubleHeight", "\x1bw\x01" "A", {.code = A, .double_height = true}},
+    {"DoubleHeightDigit", "\x1bw1A", {.code = A, .double_height = true}},
+    {"DoubleHeightOff", "\x1bw1\x1bw0A", {.code = A}},
+    {"DoubleHeightKeepsTheLineSpacing", "\x1bw1a\nA", {.code = A, .y = 36, .double_height = true},
+        1, 2},
+    {"DoubleHeightWithTheOtherModes", "\x1bw1\x1bW1\x1b" "EA",
+        {.code = A, .pitch = 144, .bold = true, .double_height = true}},
 };
 
 const NextCharacter spacings[] = {
@@ -149,19 +156,16 @@ const NextCharacter tables[] = {
 
 const NextCharacter resets[] = {
     {"ResetsEverySetting",
-     "\x1bW1\x0f\x1b" "E\x1b-1\x1bt0\x1b" "3\x05\x1bl\x05\x1bQ\x30\x1b@\r\n\xc1",
-     {.code = 193, .y = 36}},
+     "\x1bW1\x0f\x1b" "E\x1b-1\x1bw1\x1bt0\x1b" "3\x05\x1bl\x05\x1bQ\x30\x1bR\x02\x1b@\r\n\xc1[",
+     {.code = '[', .x = 72, .y = 36}, 1, 2},
     {"ResetMidPageStartsAPage", "a\r\n\x1b@A", {.code = A}, 2, 2},
 };
 
 // Parameters and data never print.
 const NextCharacter consumed[] = {
-    {"ImageK", "\x1bK\x03\x00" "abcA"s, {.code = A}},
-    {"ImagesLYZ", "\x1bL\x01\x00" "a\x1bY\x01\x00" "b\x1bZ\x01\x00" "cA"s, {.code = A}},
-    {"ImageMode", "\x1b*\x05\x02\x00" "abA"s, {.code = A}},
     {"ImageMode24Pin", "\x1b*\x27\x01\x00" "abcA"s, {.code = A}},
-    {"ImageLongData", "\x1bK\x00\x01"s + times(256, "a") + "A", {.code = A}},
-    {"NinePinImage", "\x1b^\x00\x02\x00" "abcdA"s, {.code = A}},
+    {"ImageModeUnknown", "\x1b*\x08\x02\x00" "abA"s, {.code = A}},
+    {"NinePinImageUnknownDensity", "\x1b^\x02\x01\x00" "abA"s, {.code = A}},
     {"UserCharacters", "\x1b&\x00" "AB"s + times(24, "x") + "A", {.code = A}},
     {"CountedData", "\x1b(c\x02\x00" "abA"s, {.code = A}},
     {"VerticalTabs", "\x1b" "B\x05\x0a\x00" "A"s, {.code = A}},
@@ -169,8 +173,7 @@ const NextCharacter consumed[] = {
     {"ChannelTabs", "\x1b" "b\x01\x05\x00" "A"s, {.code = A}},
     {"TabListEndsAtItsLimit", "\x1b" "B" + times(16, "\x05") + "A", {.code = A}},
     {"FormLengthInInches", "\x1b" "C\x00\x0b" "A"s, {.code = A}},
-    {"OneParameter", "\x1bU\x01\x1bS\x00\x1bp\x01\x1bR\x01\x1bk\x01\x1bw\x01\x1b \x05" "A"s,
-        {.code = A}},
+    {"OneParameter", "\x1bU\x01\x1bS\x00\x1bp\x01\x1bk\x01\x1b \x05" "A"s, {.code = A}},
     {"TwoParameters", "\x1b" "e\x00\x01\x1b\\\x01\x00\x1b?K\x01" "A"s, {.code = A}},
     {"UnknownCommand", "\x1b|A", {.code = A}},
 };
@@ -232,6 +235,7 @@ TEST(ControlSequence, SplitBetweenCallsReadsAsOne) {
                               "C\x00\x01"
                               "c\r\n"s;
     const DotMatrixPrinter whole = printed(bytes);
+    ASSERT_EQ(whole.pages().back().columns.size(), 2u);
     for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
         DotMatrixPrinter split;
         split.print(std::string_view(bytes).substr(0, cut));
@@ -239,6 +243,7 @@ TEST(ControlSequence, SplitBetweenCallsReadsAsOne) {
         ASSERT_EQ(split.pages().size(), whole.pages().size()) << "cut at " << cut;
         EXPECT_EQ(split.pages().back().characters, whole.pages().back().characters)
             << "cut at " << cut;
+        EXPECT_EQ(split.pages().back().columns, whole.pages().back().columns) << "cut at " << cut;
     }
 }
 

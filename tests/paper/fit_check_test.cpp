@@ -18,7 +18,7 @@ std::vector<std::string> outside(std::string_view setting, std::string_view byte
     const StockGeometry geometry(*parse_stock(setting));
     std::vector<std::string> told;
     for (const LineOutside& line : lines_outside(FormsOnStock(printer.pages(), geometry)))
-        told.push_back(describe(line, line.text));
+        told.push_back(describe(line));
     return told;
 }
 
@@ -89,6 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
             "page 3, line 1 \"LINE 63\": pin 1 above the page, across the perforation"}},
         FitCase{"OffNarrowerFanfold", "plain:8-1/2x11", eighty, {
             "page 1, line 1 \"" + eighty + "\": characters 78-80 off the paper"}},
+        // An image counts as the marks of its line, across and down the label.
+        FitCase{"ImageOnTheLabel", "4x15/16", "LOGO\x1bK\x0a\x00"s + std::string(10, '\xff'), {}},
+        FitCase{"ImagePastTheEdge", "4x15/16", "LOGO\x1bK\xe0\x01"s + std::string(480, '\x01'), {
+            "label 1, line 1 \"LOGO\" and an image: the image past the right edge and off the "
+            "paper"}},
+        FitCase{"ImageAloneBelowTheLabel", "4x15/16", lines(5) + "\x1bK\x01\x00\x01"s, {
+            "label 1, line 6, an image: pins 4-9 below the label, on the gap and the next label"}},
+        FitCase{"ImageOffNarrowerFanfold", "plain:8-1/2x11", "\x1bK\xe0\x01"s + std::string(480, '\x80'), {
+            "page 1, line 1, an image: the image off the paper"}},
+        // A line of double height reaches 18 rows down from its top pin.
+        FitCase{"DoubleHeightBelowTheLabel", "4x15/16", lines(4) + "\x1bw1TALL", {
+            "label 1, line 5 \"TALL\": pins 16-18 below the label, on the gap"}},
+        // A line of double height belongs where its first pass lies, so that a line just below
+        // it is not on a label before it.
+        FitCase{"DoubleHeightThenALineJustBelow", "4x15/16",
+                lines(4) + "\x1bJ\x1c\x1bw1TALL\x1bw0\x1b" "3\x06\nLOW", {
+            "label 1, line 5 \"TALL\": pins 7-18 below the label, on the gap and the next label",
+            "label 1, line 6 \"LOW\": pins 5-9 below the label, on the gap and the next label"}},
         // A character struck over another is the same character of the text.
         FitCase{"Overstruck", "4x1-7/16", forty.substr(0, 20) + "\r" + forty.substr(0, 39), {
             "label 1, line 1 \"" + forty.substr(0, 39) + "\": character 39 past the right edge"}}),

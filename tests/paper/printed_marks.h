@@ -13,7 +13,14 @@ namespace zorix::paper {
 inline void PrintTo(const PrintedCharacter& c, std::ostream* out) {
     *out << "{code " << int(c.code) << ", x " << c.x << ", y " << c.y << ", pitch " << c.pitch
          << (c.bold ? ", bold" : "") << (c.double_strike ? ", double strike" : "")
-         << (c.italic ? ", italic" : "") << (c.underline ? ", underline" : "") << "}";
+         << (c.italic ? ", italic" : "") << (c.underline ? ", underline" : "")
+         << (c.double_height ? ", double height" : "")
+         << (c.user_glyph != no_user_glyph ? ", user glyph " + std::to_string(c.user_glyph) : "")
+         << "}";
+}
+
+inline void PrintTo(const ImageColumn& c, std::ostream* out) {
+    *out << "{x " << c.x << ", y " << c.y << ", width " << c.width << ", pins " << c.pins << "}";
 }
 
 inline DotMatrixPrinter printed(std::string_view bytes) {

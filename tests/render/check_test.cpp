@@ -12,6 +12,7 @@
 namespace zorix::render {
 namespace {
 
+using namespace std::string_literals;
 using testing::envelope_job_stream;
 using testing::label_job_stream;
 
@@ -79,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                   label_job_stream(LabelMode::DoubleSize,
                                    {"M\x9ALLER \xC9\xCD\xBB CAF\x90 STRASSE 12"}, 1),
                   "label 1, line 1 \"MÜLLER ╔═╗ CAFÉ STRASSE 12\": characters 20-26 past the "
-                  "right edge, 22-26 off the paper\nexit 1\n"}),
+                  "right edge, 22-26 off the paper\nexit 1\n"},
+        // Norway's characters beyond code page 437, and an image after them.
+        CheckCase{"NationalCharactersAndAnImage", "4x15/16",
+                  "\x1bR\x09\x1bW1SKI\\YSTRASSE 12 \\ || \x1bK\x14\x00"s + std::string(20, '\xff'),
+                  "label 1, line 1 \"SKIØYSTRASSE 12 Ø øø\" and an image: character 20 past the "
+                  "right edge; the image past the right edge and off the paper\nexit 1\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -22,7 +22,11 @@ int dot_count(const DotMatrix& dots) {
     return count;
 }
 
-int dots_apart(std::uint8_t a, std::uint8_t b) {
+// Every glyph: code page 437's and the national sets' characters it lacks.
+constexpr int glyphs = int(paper::glyph_count);
+using paper::GlyphCode;
+
+int dots_apart(GlyphCode a, GlyphCode b) {
     int count = 0;
     for (int row = 0; row < dot_rows; ++row)
         count += std::popcount(
@@ -43,9 +47,9 @@ int bottom_row(const DotMatrix& dots) {
 }
 
 TEST(DotFont, BlanksAreEmptyAndEveryOtherCodeHasDots) {
-    for (int code = 0; code < 256; ++code) {
+    for (int code = 0; code < glyphs; ++code) {
         const bool blank = code == 0 || code == ' ' || code == 255;
-        EXPECT_EQ(dot_count(font.dots(std::uint8_t(code), false)) == 0, blank) << code;
+        EXPECT_EQ(dot_count(font.dots(GlyphCode(code), false)) == 0, blank) << code;
     }
 }
 
@@ -62,6 +66,11 @@ TEST(DotFont, CapitalsAndDigitsStandOnSevenPinsAndDescendersReachPinNine) {
             EXPECT_EQ(top_row(dots), top) << c;
             EXPECT_EQ(bottom_row(dots), bottom) << c;
         }
+    // Ø as a capital, ø as a small letter.
+    EXPECT_EQ(top_row(font.dots(258, false)), 0);
+    EXPECT_EQ(bottom_row(font.dots(258, false)), 6);
+    EXPECT_EQ(top_row(font.dots(259, false)), 2);
+    EXPECT_EQ(bottom_row(font.dots(259, false)), 6);
 }
 
 // Any two characters side by side, in either style: a pin never fires in two neighbouring
@@ -70,12 +79,12 @@ TEST(DotFont, NoPinFiresInNeighbouringHalfColumnsWithinACellOrAcrossTwo) {
     int faults = 0;
     for (const bool left_italic : {false, true})
         for (const bool right_italic : {false, true})
-            for (int left = 0; left < 256; ++left)
-                for (int right = 0; right < 256; ++right)
+            for (int left = 0; left < glyphs; ++left)
+                for (int right = 0; right < glyphs; ++right)
                     for (int row = 0; row < dot_rows; ++row) {
                         const std::uint32_t pair =
-                            font.dots(std::uint8_t(left), left_italic).rows[row] |
-                            std::uint32_t(font.dots(std::uint8_t(right), right_italic).rows[row])
+                            font.dots(GlyphCode(left), left_italic).rows[row] |
+                            std::uint32_t(font.dots(GlyphCode(right), right_italic).rows[row])
                                 << dot_columns;
                         if ((pair & (pair >> 1)) && faults++ < 10)
                             ADD_FAILURE()
@@ -86,16 +95,17 @@ TEST(DotFont, NoPinFiresInNeighbouringHalfColumnsWithinACellOrAcrossTwo) {
 
 TEST(DotFont, OnlyBoxAndBlockCharactersFirePinsOneAndNineInOneColumn) {
     for (const bool italic : {false, true})
-        for (int code = 0; code < 256; ++code) {
-            const DotMatrix& dots = font.dots(std::uint8_t(code), italic);
-            if (is_box_or_block(std::uint8_t(code))) continue;
+        for (int code = 0; code < glyphs; ++code) {
+            const DotMatrix& dots = font.dots(GlyphCode(code), italic);
+            if (is_box_or_block(GlyphCode(code))) continue;
             EXPECT_EQ(dots.rows[0] & dots.rows[dot_rows - 1], 0) << code << " " << italic;
         }
 }
 
 TEST(DotFont, ConfusableCharactersDifferByAtLeastThreeDots) {
-    const std::vector<std::vector<std::uint8_t>> groups = {
-        {'0', 'O', 233},
+    const std::vector<std::vector<GlyphCode>> groups = {
+        {'0', 'O', 233, 258},
+        {'o', 259},
         {'1', 'I', 'l', '|'},
         {'5', 'S'},
         {'8', 'B'},
@@ -107,7 +117,10 @@ TEST(DotFont, ConfusableCharactersDifferByAtLeastThreeDots) {
         {165, 164},
         {153, 148},
         {154, 129},
-        {128, 135}};
+        {128, 135},
+        // Ø ø, and ¤ beside the sun and the degree sign.
+        {258, 259},
+        {256, 15, 248}};
     for (const auto& group : groups)
         for (std::size_t i = 0; i < group.size(); ++i)
             for (std::size_t j = i + 1; j < group.size(); ++j)
@@ -171,10 +184,10 @@ TEST(DotFont, AccentedSmallLettersAndCedillasKeepTheWholeLetter) {
 
 // Italic moves each row of the upright glyph as a whole, the upper ones further right.
 TEST(DotFont, ItalicLeansTheUprightRowsAndLeavesBoxCharactersUpright) {
-    for (int code = 0; code < 256; ++code) {
-        const DotMatrix& upright = font.dots(std::uint8_t(code), false);
-        const DotMatrix& italic = font.dots(std::uint8_t(code), true);
-        if (is_box_or_block(std::uint8_t(code))) {
+    for (int code = 0; code < glyphs; ++code) {
+        const DotMatrix& upright = font.dots(GlyphCode(code), false);
+        const DotMatrix& italic = font.dots(GlyphCode(code), true);
+        if (is_box_or_block(GlyphCode(code))) {
             EXPECT_EQ(italic, upright) << code;
             continue;
         }

@@ -31,8 +31,19 @@ struct Line {
     const char* mode;
     std::string bytes;
 };
+
+using namespace std::string_literals;
+
+// An image of `columns` columns of changing pins, 4 inches wide.
+std::string image(const std::string& command, int columns) {
+    std::string bytes = command + char(columns % 256) + char(columns / 256);
+    for (int column = 0; column < columns; ++column)
+        bytes += char((column * 37) ^ (column >> 3));
+    return bytes;
+}
+
 // One line in each mode, on a form of 2 inches (ESC C 0 2), so that the pages stay small at
-// 600 dpi. The last is a row of dots alone: underlined blanks.
+// 600 dpi. The eighth is a row of dots alone: underlined blanks.
 const std::vector<Line> lines = {
     {"normal", "ACME Tools 1234 gjpqy"},
     {"condensed", "\x0F"
@@ -48,6 +59,12 @@ const std::vector<Line> lines = {
     {"box characters", "\xC9\xCD\xCB\xCD\xBB \xCC\xCE\xB9 \xDA\xC4\xC2\xC4\xBF \xB3\xC5 "
                        "\xB0\xB1\xB2\xDB"},
     {"underlined blanks", "\x1B-1          \x1B-0"},
+    {"image at 60 dpi", image("\x1BK", 240)},
+    {"image at 240 dpi", image("\x1BZ", 960)},
+    {"user-defined characters", "\x1B&\x00"s + "AB" +
+                                    "\x8B\x40\x00\xA0\x00\x11\x00\x0A\x00\x04\x00\xFF"s +
+                                    "\x0B\xFF\x00\x81\x00\x81\x00\x81\x00\x81\x00\xFF"s +
+                                    "\x1B%\x01"s + "ABBA BAAB\x1B%\x00"s},
 };
 constexpr std::size_t dot_row_line = 7;
 

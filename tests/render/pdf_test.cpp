@@ -20,6 +20,7 @@
 namespace zorix::render {
 namespace {
 
+using namespace std::string_literals;
 using testing::append_utf8;
 using testing::pdf_text_lines;
 
@@ -134,6 +135,18 @@ class PdfFile : public ::testing::Test {
                    static_cast<unsigned char>(ppm[at + 1]) < 100 &&
                    static_cast<unsigned char>(ppm[at + 2]) < 100;
         return red;
+    }
+
+    // The procedures of the PDF's glyphs: with the streams uncompressed, each begins with its
+    // metrics and d1.
+    int glyph_procedures(const std::string& pdf) {
+        const std::string plain = folder.path("plain.pdf");
+        EXPECT_EQ(std::system(("mutool clean -d '" + pdf + "' '" + plain + "'").c_str()), 0);
+        std::istringstream file(read_file(plain));
+        int procedures = 0;
+        for (std::string line; std::getline(file, line);)
+            procedures += line.ends_with(" d1");
+        return procedures;
     }
 
     TemporaryFolder folder;
@@ -251,15 +264,44 @@ TEST_F(PdfFile, EachGlyphIsDrawnOnceInTheFileHoweverOftenItIsPrinted) {
     bytes += "\x1B"
              "EACME\x1B"
              "F\r\n";
-    const std::string pdf = pdf_of_bytes(bytes);
-    // With the streams uncompressed, each glyph's procedure begins with its metrics and d1.
+    EXPECT_EQ(glyph_procedures(pdf_of_bytes(bytes)), 8) << "A, C, M and E, upright and bold";
+}
+
+// A user-defined character's glyph is that of its dots: once however often it is printed, and
+// one more only when a code is defined anew with other dots.
+TEST_F(PdfFile, UserDefinedGlyphsAreThoseOfTheDotsPrinted) {
+    const auto define = [](char code, char column) {
+        return "\x1b&"s + '\0' + code + code + '\x8b' + std::string(11, column);
+    };
+    std::string bytes = define('A', '\x41') + define('B', '\x41') + define('C', '\x22') +
+                        "\x1b%\x01"s + "ABABAB\r\n";
+    EXPECT_EQ(glyph_procedures(pdf_of_bytes(bytes)), 1) << "A and B alike, C not printed";
+    bytes += define('A', '\x14') + "AB\r\n";
+    EXPECT_EQ(glyph_procedures(pdf_of_bytes(bytes)), 2);
+    EXPECT_EQ(pdf_text_lines(pdf_of_bytes(bytes)), (std::vector<std::string>{"ABABAB", "AB"}));
+}
+
+// An image is drawn as dots, one glyph for each column of pins it fires at its density, and
+// adds nothing to the text.
+TEST_F(PdfFile, ImagesAreColumnsOfDotsWithoutText) {
+    std::string image;
+    for (int column = 0; column < 240; ++column)
+        image += "\xff\x81\x18"[column % 3];
+    const std::string pdf =
+        pdf_of_bytes("LOGO \x1bK\xf0\x00"s + image + " AFTER\r\n\x1bZ\xf0\x00"s + image + "\r\n");
+    EXPECT_EQ(pdf_text_lines(pdf), (std::vector<std::string>{"LOGO AFTER"}));
+    EXPECT_EQ(glyph_procedures(pdf), 8 + 3 + 3) << "L, O, G, A, F, T, E, R; 3 columns twice";
     const std::string plain = folder.path("plain.pdf");
-    ASSERT_EQ(std::system(("mutool clean -d '" + pdf + "' '" + plain + "'").c_str()), 0);
-    std::istringstream file(read_file(plain));
-    int procedures = 0;
-    for (std::string line; std::getline(file, line);)
-        procedures += line.ends_with(" d1");
-    EXPECT_EQ(procedures, 8) << "A, C, M and E, upright and bold";
+    EXPECT_EQ(read_file(plain).find("/Image"), std::string::npos) << "a bitmap";
+}
+
+TEST_F(PdfFile, NationalCharactersAndDoubleHeightAreTextOnTheirLines) {
+    const std::string pdf = pdf_of_bytes("\x1bR\x02Stra\x7e"
+                                         "e [\\]{|}\r\n"
+                                         "\x1bR\x04\\|\x1bR\x05$\x1bR\x01~\r\n"
+                                         "\x1bw1Double\x1bw0 height\r\n");
+    EXPECT_EQ(pdf_text_lines(pdf),
+              (std::vector<std::string>{"Straße ÄÖÜäöü", "Øø¤¨", "Double height"}));
 }
 
 TEST_F(PdfFile, LinesPastTheFormGoOnTheNextPage) {

@@ -72,6 +72,12 @@ TEST(PngPages, OnlyPagesThatChangedAreWrittenAgain) {
     ASSERT_TRUE(renderer.write_pngs(path));
     EXPECT_FALSE(fs::exists(folder.path("labels-1.png")));
     EXPECT_NE(read_file(folder.path("labels-2.png")), second_before);
+
+    // An image alone changes a page too.
+    const std::string with_text = read_file(folder.path("labels-2.png"));
+    renderer.print(std::string("\x1bK\x01\x00\xff", 5));
+    ASSERT_TRUE(renderer.write_pngs(path));
+    EXPECT_NE(read_file(folder.path("labels-2.png")), with_text);
 }
 
 TEST(PngPages, PagesOfAnEarlierRunBeyondThisRunsLastAreRemoved) {

@@ -1,7 +1,8 @@
-// zorix-render as a user runs it: the PNG images' resolution and the printer's character
-// table, and the values it refuses.
+// zorix-render as a user runs it: the PNG images' resolution, the printer's character table,
+// the output's format, standard input and output, and the values it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -33,9 +34,77 @@ class RenderProgram : public ::testing::Test {
         std::ofstream(capture, std::ios::binary) << bytes;
     }
 
+    // A shell command line with zorix-render, its status and its standard error.
+    Outcome run(const std::string& command) {
+        const std::string text = output_of("(" + command + ") 2>&1 >/dev/null; echo \"\n$?\"");
+        const std::size_t status = text.rfind('\n', text.size() - 2);
+        return {std::stoi(text.substr(status + 1)), text.substr(0, status)};
+    }
+
     TemporaryFolder folder;
     const std::string capture = folder.path("labels.prn");
+    const std::string program = "'" ZORIX_RENDER_BINARY "'";
 };
+
+TEST_F(RenderProgram, FormatIsTheNamesOrTheOnesGiven) {
+    write_capture("A");
+    const struct {
+        std::string option, output;
+        std::string written; // the file made, if any
+        int status;
+        std::string told;
+    } cases[] = {
+        {"", "labels.pdf", "labels.pdf", 0, ""},
+        {"", "LABELS.PDF", "LABELS.PDF", 0, ""},
+        {"", "labels.png", "labels-1.png", 0, ""},
+        {"--format png", "labels", "labels-1.png", 0, ""},
+        {"--format pdf", "labels.pdf", "labels.pdf", 0, ""},
+        {"", "labels.txt", "", 2, "cannot tell the format of"},
+        {"", "labels", "", 2, "name it .pdf or .png, or give --format pdf or --format png"},
+        {"--format png", "labels.pdf", "", 2, "the name"},
+        {"--format jpg", "labels.jpg", "", 2, "--format jpg: give pdf or png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.output);
+        const std::string output = folder.path(c.output);
+        const Outcome run = render(c.option, output);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        if (!c.written.empty()) {
+            const std::string made = folder.path(c.written);
+            const std::string start = read_file(made).substr(0, 4);
+            EXPECT_EQ(start, c.written.ends_with(".png") ? "\x89PNG" : "%PDF") << made;
+            std::filesystem::remove(made);
+        }
+        for (const auto& file : std::filesystem::directory_iterator(folder.path("")))
+            EXPECT_EQ(file.path(), capture) << "left a file";
+    }
+}
+
+TEST_F(RenderProgram, ReadsStandardInputAndWritesStandardOutput) {
+    write_capture("FROM A PIPE\r\n");
+    const std::string pdf = folder.path("piped.pdf");
+    ASSERT_EQ(
+        run("cat '" + capture + "' | " + program + " --format pdf - - > '" + pdf + "'").status, 0);
+    EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"FROM A PIPE"});
+
+    const std::string png = folder.path("piped.png");
+    ASSERT_EQ(run(program + " --stock plain:9.5x1 --format png '" + capture + "' - > '" + png + "'")
+                  .status,
+              0);
+    const Image image = read_png(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(cairo_image_surface_get_height(image.get()), 150);
+
+    // A PNG image is one page.
+    write_capture("ONE\fTWO");
+    const Outcome two = run(program + " --format png '" + capture + "' - > '" + png + "'");
+    EXPECT_EQ(two.status, 1);
+    EXPECT_NE(two.output.find("the capture prints 2 pages, and standard output takes one PNG"),
+              std::string::npos)
+        << two.output;
+    EXPECT_EQ(run(program + " '" + capture + "' - > '" + png + "'").status, 2) << "no format";
+}
 
 TEST_F(RenderProgram, PngImagesHaveTheResolutionAskedFor) {
     write_capture("A");

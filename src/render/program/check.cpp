@@ -1,8 +1,5 @@
 #include "render/program/check.h"
 
-#include <string>
-
-#include "charset/cp437.h"
 #include "paper/dot_matrix_printer.h"
 #include "paper/fit_check.h"
 
@@ -14,12 +11,8 @@ bool report_lines_outside(std::string_view bytes, const paper::Stock& stock,
     printer.print(bytes);
     const paper::StockGeometry geometry(stock);
     const auto outside = paper::lines_outside(paper::FormsOnStock(printer.pages(), geometry));
-    for (const paper::LineOutside& line : outside) {
-        std::string text;
-        for (const char code : line.text)
-            text += cp437_glyph(static_cast<std::uint8_t>(code));
-        std::fprintf(out, "%s\n", paper::describe(line, text).c_str());
-    }
+    for (const paper::LineOutside& line : outside)
+        std::fprintf(out, "%s\n", paper::describe(line).c_str());
     return !outside.empty();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/program/check.h"
+#include "render/program/output_form.h"
 #include "render/program/serve.h"
 #include "render/renderer.h"
 
@@ -21,14 +22,16 @@ namespace {
 using namespace zorix;
 
 constexpr const char* usage =
-    "usage: zorix-render [--stock STOCK] [--table TABLE] [--dpi N] CAPTURE OUTPUT.pdf|OUTPUT.png\n"
+    "usage: zorix-render [--stock STOCK] [--table TABLE] [--dpi N] [--format pdf|png]\n"
+    "                    CAPTURE|- OUTPUT.pdf|OUTPUT.png|-\n"
     "       zorix-render --stock STOCK [--table TABLE] --check CAPTURE\n"
     "       zorix-render --serve pdf|png|jobs [--stock STOCK] [--table TABLE] [PATH]\n";
 
 constexpr const char* help =
     "Draws what a 9-pin Epson dot-matrix printer prints from the bytes of CAPTURE (a file\n"
-    "made with ZORIX_LPT1=file:PATH, or any program's printer output), on continuous stock,\n"
-    "at 1:1: a PDF, or PNG images, one a page (OUTPUT-1.png, OUTPUT-2.png, ...).\n"
+    "made with ZORIX_LPT1=file:PATH, or any program's printer output; - for standard input),\n"
+    "on continuous stock, at 1:1: a PDF, or PNG images, one a page (OUTPUT-1.png,\n"
+    "OUTPUT-2.png, ...); - writes the PDF, or the one page's PNG image, to standard output.\n"
     "\n"
     "  --stock STOCK  plain (9.5x11-inch fanfold, the default), plain:WIDTHxLENGTH, or labels\n"
     "                 WIDTHxHEIGHT[@PITCH] in inches, for example 3.5x15/16 or 4x1-7/16;\n"
@@ -37,6 +40,7 @@ constexpr const char* help =
     "                 code page 437, the default) or italic (160-255 print as italic\n"
     "                 letters, 128-159 act as control codes); ZORIX_TABLE otherwise\n"
     "  --dpi N        the PNG images' resolution in dots an inch, 72 to 1200 (150)\n"
+    "  --format F     pdf or png, for standard output; a file's name says it otherwise\n"
     "  --check        draws nothing: lists each printed line off its label (on plain stock:\n"
     "                 off the paper or across a perforation), and exits 1 if there is one\n"
     "  --serve T      render for a printer port that speaks to standard input and output\n"
@@ -51,6 +55,7 @@ struct Options {
     std::string stock;
     std::string table;
     std::optional<std::string> dpi;
+    std::optional<std::string> format;
     std::vector<std::string> files;
 };
 
@@ -77,6 +82,8 @@ std::optional<Options> read_options(int argc, char** argv) {
             options.table = argv[++i];
         } else if (argument == "--dpi" && has_value) {
             options.dpi = argv[++i];
+        } else if (argument == "--format" && has_value) {
+            options.format = argv[++i];
         } else if (argument == "--check") {
             options.check = true;
         } else if (argument == "--serve" && has_value) {
@@ -88,7 +95,8 @@ std::optional<Options> read_options(int argc, char** argv) {
             options.files.emplace_back(argument);
         }
     }
-    if (options.serve && options.check) return std::nullopt;
+    if ((options.serve && options.check) || ((options.serve || options.check) && options.format))
+        return std::nullopt;
     const std::size_t wanted = options.serve   ? (*options.serve == render::Target::Jobs ? 0 : 1)
                                : options.check ? 1
                                                : 2;
@@ -131,6 +139,11 @@ int render_capture(const Options& options, const paper::Stock& stock,
                    const render::RenderSettings& settings) {
     const std::string& capture = options.files[0];
     const std::string& output = options.files[1];
+    const render::OutputFormCheck form = render::output_form(output, options.format);
+    if (!form.form) {
+        std::fprintf(stderr, "zorix-render: %s\n", form.problem.c_str());
+        return 2;
+    }
     const auto bytes = read_capture(capture);
     if (!bytes) {
         std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
@@ -140,15 +153,7 @@ int render_capture(const Options& options, const paper::Stock& stock,
     const render::DotFont font;
     render::Renderer renderer(font, stock, settings);
     renderer.print(*bytes);
-    const bool png = std::string_view(output).ends_with(".png");
-    const render::FileResult result =
-        png ? renderer.write_pngs(output) : renderer.write_pdf(output);
-    if (!result) {
-        std::fprintf(stderr, "zorix-render: cannot write %s: %s\n", output.c_str(),
-                     result.reason.c_str());
-        return 1;
-    }
-    return 0;
+    return render::write_output(renderer, output, *form.form);
 }
 
 } // namespace
