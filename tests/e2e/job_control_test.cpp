@@ -144,6 +144,10 @@ TEST(JobControl, TheShellsKillEndsAStoppedJobAt128PlusTheSignalWithoutTheTermina
         } else {
             ASSERT_TRUE(shell.wait_until([&] { return !shell.alternate_screen(); }));
         }
+        // The shell sends SIGCONT with its kill only to a job it knows is stopped: a kill
+        // that comes before it has seen the stop leaves any program stopped.
+        shell.send("jobs\r");
+        ASSERT_TRUE(shell_reports(shell, "$ jobs", "Stopped")) << shell.screen_dump();
         shell.pump();
         const std::size_t before = shell.bytes_received();
 
