@@ -38,16 +38,6 @@ using testing::read_file;
 
 class VirtualPrinterEndToEnd : public RenderedPrinterTest {
   protected:
-    // Copies of zorix and, runnable or not, zorix-render beside it in `into`; the copy of zorix.
-    static fs::path copy_programs(const fs::path& into, bool runnable_renderer) {
-        fs::create_directories(into);
-        fs::copy_file(ZORIX_BINARY, into / "zorix");
-        fs::copy_file(ZORIX_RENDER_BINARY, into / "zorix-render");
-        if (!runnable_renderer)
-            fs::permissions(into / "zorix-render", fs::perms::owner_read | fs::perms::owner_write);
-        return into / "zorix";
-    }
-
     static void end_with_farewell(PtySession& session) {
         session.send("N\r");
         expect_exit(session.wait_exit(), 0);

@@ -174,7 +174,7 @@ TEST_F(VirtualPrinterFiles, NamePlantedInASharedFolderNeitherRedirectsNorBlocksA
     SessionOptions options = printing_to("pdf:" + pdf.string());
     options.program = "/usr/bin/setpriv";
     options.arguments = {"--reuid=" + std::to_string(nobody), "--regid=" + std::to_string(nobody),
-                         "--clear-groups", ZORIX_BINARY};
+                         "--clear-groups", copy_programs(folder / "programs", true).string()};
     PtySession session(options);
     ASSERT_TRUE(print_printer_test(session));
 

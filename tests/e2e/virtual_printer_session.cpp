@@ -77,6 +77,15 @@ void RenderedPrinterTest::SetUp() {
         GTEST_SKIP() << "zorix-render is not built (no cairo)";
 }
 
+fs::path copy_programs(const fs::path& into, bool runnable_renderer) {
+    fs::create_directories(into);
+    fs::copy_file(ZORIX_BINARY, into / "zorix");
+    fs::copy_file(ZORIX_RENDER_BINARY, into / "zorix-render");
+    if (!runnable_renderer)
+        fs::permissions(into / "zorix-render", fs::perms::owner_read | fs::perms::owner_write);
+    return into / "zorix";
+}
+
 std::string zorix_beside_fake_renderer(const std::string& folder, std::string_view script) {
     const fs::path zorix = fs::path(folder) / "zorix";
     fs::copy_file(ZORIX_BINARY, zorix, fs::copy_options::overwrite_existing);

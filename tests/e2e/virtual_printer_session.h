@@ -45,6 +45,10 @@ class RenderedPrinterTest : public ::testing::Test {
     std::filesystem::path folder{temporary.folder()};
 };
 
+// Copies of zorix and, runnable or not, zorix-render beside it in `into`; the copy of zorix. A
+// user the tests switch to reaches these wherever the checkout lies (a 0700 home, say).
+std::filesystem::path copy_programs(const std::filesystem::path& into, bool runnable_renderer);
+
 // A copy of zorix in `folder`, beside a shell script there as its zorix-render, which zorix
 // starts as it would the real one.
 std::string zorix_beside_fake_renderer(const std::string& folder, std::string_view script);
