@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "batch_run/batch_run.h"
-#include "command_line.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "flow/program_flow.h"
@@ -18,6 +17,7 @@
 #include "signals/signals.h"
 #include "terminal/posix_terminal.h"
 #include "terminal/terminal_printer_wait.h"
+#include "zorix_options.h"
 
 namespace {
 

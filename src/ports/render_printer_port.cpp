@@ -141,7 +141,8 @@ std::optional<PrinterCondition> RenderPrinterPort::start() {
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
-    std::vector<std::string> arguments = {program_, "--serve", target_name(target_)};
+    // "--" first, so that a path that starts with a dash is read as one.
+    std::vector<std::string> arguments = {program_, "--serve", target_name(target_), "--"};
     if (target_ != RenderTarget::CupsPdf) arguments.push_back(path_);
     std::vector<char*> argv;
     for (std::string& argument : arguments)

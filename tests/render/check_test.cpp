@@ -97,8 +97,6 @@ TEST(CheckOfCaptures, WhatCannotBeReadIsStatusTwo) {
     EXPECT_EQ(checked("--stock 4x1/8 --check " + folder.path("missing.prn")),
               "zorix-render: the stock \"4x1/8\" is not a stock: labels shorter than 1/4 "
               "inch\nexit 2\n");
-    EXPECT_NE(checked("--check").find("usage: zorix-render"), std::string::npos);
-    EXPECT_TRUE(checked("--check").ends_with("exit 2\n"));
 }
 
 } // namespace

@@ -67,6 +67,22 @@ TEST(RenderPrinterPort, ItsEndCountsTheLinesOffTheirLabels) {
     ::unsetenv("ZORIX_STOCK");
 }
 
+// A file name that starts with a dash, as ZORIX_LPT1=pdf:-labels.pdf gives it, reaches the
+// renderer as a name, not as options.
+TEST(RenderPrinterPort, FileNameThatStartsWithADashIsAFileName) {
+    TemporaryFolder folder;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder.folder());
+    RenderPrinterPort port("pdf:-labels.pdf", RenderTarget::Pdf, "-labels.pdf", {},
+                           ZORIX_RENDER_BINARY);
+    ASSERT_EQ(port.open(), std::nullopt);
+    print(port, "DASHED\r\n");
+    EXPECT_EQ(port.finish(ProgramEnding::Normal), std::nullopt);
+    port.close();
+    fs::current_path(before);
+    EXPECT_EQ(pdf_text(folder.path("-labels.pdf")), "DASHED\n\f");
+}
+
 TEST(RenderPrinterPort, MissingRendererIsNoPrinter) {
     RenderPrinterPort port("pdf:/tmp/x.pdf", RenderTarget::Pdf, "/tmp/x.pdf", {},
                            "/nonexistent/zorix-render");

@@ -28,10 +28,9 @@ struct CommandLineReading {
     std::string error;
 };
 
-// Reads the arguments after the program's name in order, as GNU programs do: long options
-// (--name, --name=value), short ones (-x, clustered as -xy), "--" before operands only.
-// The first --help or --version ends the reading: what follows it is not looked at.
-// With --print, the operands are its file.
+// Reads the arguments after the program's name as GNU programs do: the first --help or
+// --version ends the reading, and what follows it is not looked at. With --print, the
+// operands are its file.
 CommandLineReading read_command_line(std::span<char* const> arguments);
 
 // The help or the version on standard output (status 0, or 1 with the reason on standard
