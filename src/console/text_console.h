@@ -53,11 +53,11 @@ class TextConsole {
     report_fatal_error(ErrorCode code,
                        std::source_location where = std::source_location::current());
 
-    // Run before every keyboard wait and pause; the printer uses it to hand over
-    // what it has collected for a spooler.
+    // Run before every keyboard wait and pause; the printer uses it to hand over the job
+    // it has collected (to a spooler, a capture file or the renderer).
     void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
-    // The terminal brought in line with the model: done by every wait, and by a printer
-    // write that has to wait for the printer.
+    // The terminal brought in line with the model: done by every wait, and by the printer
+    // whenever it keeps the program waiting.
     void show_screen();
 
     // The model, for the terminal and for tests.

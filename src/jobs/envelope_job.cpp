@@ -1,7 +1,6 @@
 #include "jobs/envelope_job.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -16,12 +15,12 @@ namespace {
 using enum PrintEnding;
 using namespace glyph;
 
-constexpr std::string_view max_chars_text = "24";
+constexpr int max_chars = 24; // the maximum line length the header announces
 constexpr std::string_view address_template = "                        ";
 constexpr std::string_view zip_template = "     -    ";
 
 EnvelopeAddress enter_address(TextConsole& console) {
-    draw_job_header(console, "E N V E L O P E    A D D R E S S    L A B E L", 18, max_chars_text);
+    draw_job_header(console, "E N V E L O P E    A D D R E S S    L A B E L", 18, max_chars);
     console.locate(7, 17);
     console.print_text("THIS OPTION ALLOWS YOU TO PRINT   ADDRESS LABEL", NewLine);
     console.set_colour(blinking(Colour::LightRed), Colour::Black);
@@ -95,9 +94,7 @@ void run_envelope_job(TextConsole& console, PrinterChannel& printer) {
 }
 
 int announced_address_length() {
-    int length = 0;
-    std::from_chars(max_chars_text.data(), max_chars_text.data() + max_chars_text.size(), length);
-    return length;
+    return max_chars;
 }
 
 void print_address(PrinterChannel& printer, const EnvelopeAddress& address) {

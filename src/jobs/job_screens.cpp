@@ -18,7 +18,7 @@ bool is_either(std::string_view answer, std::string_view upper, std::string_view
 } // namespace
 
 void draw_job_header(TextConsole& console, std::string_view title, int title_column,
-                     std::string_view max_chars_text) {
+                     int max_chars) {
     console.set_colour(Colour::BrightWhite, Colour::Blue);
     console.clear_screen();
     console.set_colour(Colour::BrightWhite, Colour::Green);
@@ -36,7 +36,7 @@ void draw_job_header(TextConsole& console, std::string_view title, int title_col
                        NewLine);
     console.set_colour(blinking(Colour::BrightWhite), Colour::Red);
     console.locate(4, 61);
-    console.print_text(max_chars_text, NewLine);
+    console.print_text(std::to_string(max_chars), NewLine);
     console.set_colour(Colour::BrightWhite, Colour::Green);
     console.locate(5, 15);
     console.print_text(box_row(double_bottom_left, double_horizontal, 49, double_bottom_right),

@@ -11,9 +11,8 @@
 namespace zorix {
 
 // Clears the screen to blue and draws the green header box on rows 1 to 5 with the
-// job's title on row 3 and the blinking maximum figure after the maximum row's words.
-void draw_job_header(TextConsole& console, std::string_view title, int title_column,
-                     std::string_view max_chars_text);
+// job's title on row 3 and the blinking maximum, `max_chars`, after the maximum row's words.
+void draw_job_header(TextConsole& console, std::string_view title, int title_column, int max_chars);
 
 // Asks for the number of copies on row 7; the count exactly as read.
 std::int16_t ask_copies(TextConsole& console);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +22,7 @@ using namespace glyph;
 struct LabelModeLayout {
     std::string_view header_title;
     int title_column;
-    std::string_view max_chars_text;
+    int max_chars;                  // the maximum line length the header announces
     int line_count;                 // 8 or 4
     std::array<int, 8> prompt_rows; // the first line_count are used
     std::string_view field_template;
@@ -42,17 +41,17 @@ constexpr std::string_view standard_title = "S T A N D A R D    S I Z E    L E T
 
 // clang-format off
 constexpr std::array<LabelModeLayout, 3> label_mode_layouts = {{
-    {.header_title = standard_title, .title_column = 17, .max_chars_text = "48",
+    {.header_title = standard_title, .title_column = 17, .max_chars = 48,
      .line_count = 8, .prompt_rows = {10, 11, 12, 13, 14, 15, 16, 17},
      .field_template = blanks.substr(0, 48),
      .frame_column = 19, .frame_width = 58, .text_column = 24, .preview_last_row = 24,
      .codes_before = "", .codes_after = ""},
     {.header_title = "D O U B L E - S I Z E      L E T T E R I N G", .title_column = 18,
-     .max_chars_text = "24", .line_count = 4, .prompt_rows = {10, 12, 14, 16},
+     .max_chars = 24, .line_count = 4, .prompt_rows = {10, 12, 14, 16},
      .field_template = blanks.substr(0, 24),
      .frame_column = 45, .frame_width = 34, .text_column = 50, .preview_last_row = 25,
      .codes_before = control::double_width_on, .codes_after = control::double_width_off},
-    {.header_title = standard_title, .title_column = 17, .max_chars_text = "48",
+    {.header_title = standard_title, .title_column = 17, .max_chars = 48,
      .line_count = 8, .prompt_rows = {10, 11, 12, 13, 14, 15, 16, 17},
      .field_template = blanks.substr(0, 48),
      .frame_column = 6, .frame_width = 73, .text_column = 16, .preview_last_row = 24,
@@ -66,12 +65,11 @@ constexpr const LabelModeLayout& layout_of(LabelMode mode) {
 
 // What one run of the job collects.
 struct LabelJob {
-    LabelMode mode;
     std::int16_t copies = 0;
     std::vector<std::string> lines; // line_count lines, line 1 first
 
-    explicit LabelJob(LabelMode chosen)
-        : mode(chosen), lines(static_cast<std::size_t>(layout_of(chosen).line_count)) {}
+    explicit LabelJob(LabelMode mode)
+        : lines(static_cast<std::size_t>(layout_of(mode).line_count)) {}
 };
 
 // A picture row: the stock's edges around the label's row.
@@ -139,7 +137,7 @@ void run_text_label_job(TextConsole& console, PrinterChannel& printer, LabelMode
     const LabelModeLayout& layout = layout_of(mode);
     for (;;) {
         LabelJob job(mode);
-        draw_job_header(console, layout.header_title, layout.title_column, layout.max_chars_text);
+        draw_job_header(console, layout.header_title, layout.title_column, layout.max_chars);
         job.copies = ask_copies(console);
         for (int i = 0; i < layout.line_count; ++i) {
             console.locate(layout.prompt_rows[i], 5);
@@ -162,10 +160,7 @@ int label_line_count(LabelMode mode) {
 }
 
 int announced_line_length(LabelMode mode) {
-    const std::string_view figure = layout_of(mode).max_chars_text;
-    int length = 0;
-    std::from_chars(figure.data(), figure.data() + figure.size(), length);
-    return length;
+    return layout_of(mode).max_chars;
 }
 
 void print_label_copies(PrinterChannel& printer, LabelMode mode, std::int16_t copies,

@@ -1,5 +1,6 @@
-// The printer's waits beside the real terminal: the console's screen shown before a write
-// waits for a busy printer, and the terminal's signals handled when one wakes the wait.
+// The printer's waits beside the real terminal: the console's screen shown once the printer
+// keeps the program waiting (a busy device, a spooler, the renderer, a locked capture), and
+// the terminal's signals handled when one wakes the wait.
 #pragma once
 
 #include "console/text_console.h"
