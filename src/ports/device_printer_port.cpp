@@ -206,8 +206,7 @@ bool DevicePrinterPort::wait_for_device(bool ask_device, std::chrono::steady_clo
         deadline += calls_.now() - handling;
     }
     // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.
-    if (const int signal = signals::termination_signal())
-        throw ProgramEnd{exit_status::signal_base + signal, {}};
+    if (const int signal = signals::termination_signal()) throw signal_end(signal);
     return ready > 0 && fds[0].revents != 0;
 }
 
