@@ -13,6 +13,7 @@
 
 #include "console/program_end.h"
 #include "ports/file_conditions.h"
+#include "ports/handle_wake.h"
 #include "signals/signals.h"
 
 namespace zorix {
@@ -141,14 +142,8 @@ std::optional<PrinterCondition> FilePrinterPort::lock(milliseconds limit, Waitin
         // Another run writes a job: the screen as drawn is shown while this one waits.
         if (running && !std::exchange(shown, true)) wait_.show_screen();
         pollfd wake{running ? signals::wake_fd() : -1, POLLIN, 0};
-        if (::poll(&wake, 1, int(std::min(left, pause).count())) > 0) {
-            signals::drain_wake();
-            // A stop, a continue or a resize acts at once; the time stopped does not count.
-            const auto handling = Clock::now();
-            wait_.handle_signals();
-            deadline += Clock::now() - handling;
-            if (const int signal = signals::termination_signal()) throw signal_end(signal);
-        }
+        if (::poll(&wake, 1, int(std::min(left, pause).count())) > 0)
+            handle_wake(wait_, deadline, Clock::now);
     }
 }
 
