@@ -79,7 +79,8 @@ std::optional<PrinterCondition> FilePrinterPort::finish(ProgramEnding ending) {
         end_job(ending == ProgramEnding::Hurried ? hurried_lock_limit : milliseconds(lock_limit),
                 Waiting::Ending);
     if (!failure) return std::nullopt;
-    const std::string prefix = "printer file:" + path_ + ": ";
+    // The reason after the port's own "printer file:PATH: ", which the new one has again.
+    const std::string prefix = condition(failure->code, "").reason;
     return condition(failure->code, "the last " + std::to_string(unwritten) +
                                         " bytes printed are not in the file: " +
                                         failure->reason.substr(prefix.size()));
