@@ -14,12 +14,8 @@ function(zorix_gzip source name out)
   set(${out} ${compressed} PARENT_SCOPE)
 endfunction()
 
-set(manuals zorix)
-if(TARGET zorix-render)
-  list(APPEND manuals zorix-render)
-endif()
 set(manuals_gz)
-foreach(manual IN LISTS manuals)
+foreach(manual IN LISTS zorix_programs)
   zorix_gzip(${CMAKE_SOURCE_DIR}/docs/${manual}.1 ${manual}.1 manual_gz)
   list(APPEND manuals_gz ${manual_gz})
 endforeach()
@@ -39,11 +35,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${changelog_gz} DESTINATIO
 
 # A stripped install (--strip, and the package) leaves out the compilers' names too, as
 # Debian's tools strip.
-set(programs zorix)
-if(TARGET zorix-render)
-  list(APPEND programs zorix-render)
-endif()
-foreach(program IN LISTS programs)
+foreach(program IN LISTS zorix_programs)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"

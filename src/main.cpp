@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "batch_run/batch_run.h"
 #include "console/program_end.h"
@@ -50,16 +51,16 @@ int main(int argc, char** argv) {
     using namespace zorix;
     const CommandLineReading command_line = read_command_line({argv + 1, argv + argc});
     if (const auto answered = answer_command_line(command_line)) return *answered;
-    const char* setting = std::getenv("ZORIX_LPT1");
-    const PrinterSettingCheck printer_setting = check_printer_setting(setting ? setting : "");
+    const char* lpt1 = std::getenv("ZORIX_LPT1");
+    const std::string setting = lpt1 ? lpt1 : "";
+    const PrinterSettingCheck printer_setting = check_printer_setting(setting);
     if (!printer_setting.setting) {
-        std::fprintf(stderr, "zorix: ZORIX_LPT1=\"%s\": %s; use %s\n", setting,
+        std::fprintf(stderr, "zorix: ZORIX_LPT1=\"%s\": %s; use %s\n", setting.c_str(),
                      printer_setting.problem.c_str(), std::string(printer_setting_forms).c_str());
         return exit_status::startup_failure;
     }
-    if (!stock_setting_is_valid() || !table_setting_is_valid())
-        return exit_status::startup_failure;
-    if (command_line.line.batch) return run_batch(*command_line.line.batch, setting ? setting : "");
+    if (!stock_setting_is_valid() || !table_setting_is_valid()) return exit_status::startup_failure;
+    if (command_line.line.batch) return run_batch(*command_line.line.batch, setting);
     signals::Handlers signal_handlers; // for the whole run, to the last word on standard error
     std::unique_ptr<PosixTerminal> terminal;
     try {
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     }
     TextConsole console(*terminal);
     TerminalPrinterWait printer_wait(console, *terminal);
-    auto port = make_printer_port(setting ? setting : "", printer_wait);
+    auto port = make_printer_port(setting, printer_wait);
     PrinterChannel printer(*port);
 
     ProgramEnd end;

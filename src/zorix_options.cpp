@@ -131,16 +131,15 @@ CommandLineReading read_command_line(std::span<char* const> arguments) {
     auto read = command_line::read_options<CommandLine>(options, arguments);
     CommandLineReading reading{std::move(read.settings), std::move(read.error)};
     CommandLine& line = reading.line;
-    line.operands = std::move(read.operands);
     if (!reading.error.empty() || read.answered) return reading;
     // The operands are --print's file; without --print there are none, nor its options.
     if (line.mode == Mode::Print) {
-        line.batch_arguments.files = line.operands;
+        line.batch_arguments.files = std::move(read.operands);
         BatchOptions batch = batch_request(line.batch_arguments);
         line.batch = batch.request;
         reading.error = std::move(batch.problem);
-    } else if (!line.operands.empty()) {
-        reading.error = "unexpected argument '" + std::string(line.operands.front()) + "'";
+    } else if (!read.operands.empty()) {
+        reading.error = "unexpected argument '" + std::string(read.operands.front()) + "'";
     } else if (const char* alone = batch_option_given(line.batch_arguments)) {
         reading.error = std::string("option '--") + alone + "' goes with --print";
     }

@@ -4,8 +4,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "batch/batch_options.h"
 
@@ -16,8 +14,7 @@ enum class Mode { Run, Help, Version, Print };
 
 struct CommandLine {
     Mode mode = Mode::Run;
-    std::vector<std::string_view> operands; // the arguments that are not options
-    // --print's job and the options that go with it as written, and what they ask for.
+    // --print's job, the options that go with it and its file as written, and what they ask for.
     BatchArguments batch_arguments;
     std::optional<BatchRequest> batch;
 };

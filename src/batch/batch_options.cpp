@@ -23,7 +23,7 @@ constexpr std::array<JobName, 5> job_names = {{
     {"envelope", "4", BatchJob::Envelope},
 }};
 
-// What an option's value sets, or the problem with it.
+// What the options' values chose.
 struct Chosen {
     std::optional<BatchJob> job;
     std::optional<std::int16_t> copies;

@@ -1,5 +1,5 @@
 // The command line of a run without the screens:
-// zorix --print MODE [--copies N] [--format csv|text] [FILE | -].
+// zorix --print JOB [--copies N] [--format csv|text] [--check] [FILE | -].
 #pragma once
 
 #include <optional>

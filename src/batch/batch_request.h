@@ -17,7 +17,7 @@ struct BatchRequest {
     BatchJob job = BatchJob::Standard;
     std::int16_t copies = 1;
     InputFormat format = InputFormat::Text;
-    std::string file; // "-" for standard input; empty for the printer test, which reads nothing
+    std::string file;   // "-" for standard input; empty for the printer test, which reads nothing
     bool check = false; // every printed line checked against the stock first
 };
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/label_input.h"
 #include "batch/batch_fit.h"
+#include "batch/label_input.h"
 #include "batch_run/input_file.h"
 #include "batch_run/progress_report.h"
 #include "console/program_end.h"
@@ -55,7 +55,7 @@ std::optional<std::vector<LabelLines>> checked_labels(const BatchRequest& reques
     const std::string name = request.file == "-" ? "standard input" : request.file;
     const InputFile file = read_input_file(request.file);
     // Stopped while reading: what came so far is not checked, and nothing is printed.
-    if (stopping_signal()) return std::vector<LabelLines>{};
+    if (signals::stopping_signal()) return std::vector<LabelLines>{};
     if (!file.problem.empty()) {
         say(name + ": " + file.problem);
         return std::nullopt;
@@ -105,7 +105,7 @@ Outcome send(const BatchRequest& request, const std::vector<LabelLines>& labels,
         // A spooler gets the whole batch as one job, also when it was stopped.
         handing_over = true;
         printer.flush();
-        const int signal = stopping_signal();
+        const int signal = signals::stopping_signal();
         return {signal ? exit_status::signal_base + signal : exit_status::normal,
                 progress.labels()};
     } catch (const PrinterFault& fault) {

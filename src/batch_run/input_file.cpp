@@ -25,8 +25,7 @@ InputFile read_input_file(const std::string& path) {
             continue;
         }
         // A signal that stops the run ends the reading too: nothing will be printed.
-        if (got < 0 && errno == EINTR && !signals::stop_request() && !signals::termination_signal())
-            continue;
+        if (got < 0 && errno == EINTR && !signals::stopping_signal()) continue;
         if (got < 0 && errno != EINTR) file.problem = std::strerror(errno);
         break;
     }

@@ -16,7 +16,7 @@ constexpr auto update_interval = std::chrono::milliseconds(100);
 ProgressReport::ProgressReport() : on_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 bool ProgressReport::stop_requested() {
-    return stopping_signal() != 0;
+    return signals::stopping_signal() != 0;
 }
 
 void ProgressReport::printed(std::size_t labels, std::size_t total) {
@@ -40,11 +40,6 @@ void ProgressReport::write_line(std::string_view text) {
     // One write, so that the line never shows half drawn; a failed one is no reason to stop.
     const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
     (void)written;
-}
-
-int stopping_signal() {
-    if (const int signal = signals::stop_request()) return signal;
-    return signals::termination_signal();
 }
 
 } // namespace zorix

@@ -31,7 +31,4 @@ class ProgressReport final : public BatchProgress {
     std::chrono::steady_clock::time_point next_update_{};
 };
 
-// The signal that stopped the batch, 0 for none.
-int stopping_signal();
-
 } // namespace zorix

@@ -229,7 +229,7 @@ std::optional<PrinterCondition> CupsQueue::submit(std::string_view document, con
 
 std::optional<PrinterCondition> end_on_signal(std::optional<PrinterCondition> condition) {
     if (const int signal = signals::termination_signal(); condition && signal)
-        throw ProgramEnd{exit_status::signal_base + signal, {}};
+        throw signal_end(signal);
     return condition;
 }
 

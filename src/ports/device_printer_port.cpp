@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "console/program_end.h"
+#include "ports/handle_wake.h"
 #include "ports/printer_setting.h"
 #include "signals/signals.h"
 
@@ -197,17 +198,10 @@ bool DevicePrinterPort::wait_for_device(bool ask_device, std::chrono::steady_clo
     const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(limit);
     pollfd fds[2] = {{ask_device ? fd_ : -1, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}};
     const int ready = calls_.poll(fds, 2, static_cast<int>(timeout.count()));
-    if (ready > 0 && fds[1].revents != 0) {
-        signals::drain_wake();
-        // A stop, a continue or a resize acts at once; the printer was not waited for while
-        // the program was stopped.
-        const auto handling = calls_.now();
-        wait_.handle_signals();
-        deadline += calls_.now() - handling;
-    }
+    if (ready > 0 && fds[1].revents != 0)
+        handle_wake(wait_, deadline, [this] { return calls_.now(); });
     // SIGTERM, SIGHUP and SIGQUIT end the program at once, even while the printer is busy.
-    if (const int signal = signals::termination_signal())
-        throw ProgramEnd{exit_status::signal_base + signal, {}};
+    if (const int signal = signals::termination_signal()) throw signal_end(signal);
     return ready > 0 && fds[0].revents != 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "console/program_end.h"
 #include "ports/file_conditions.h"
+#include "ports/handle_wake.h"
 #include "signals/signals.h"
 
 namespace zorix {
@@ -78,7 +79,8 @@ std::optional<PrinterCondition> FilePrinterPort::finish(ProgramEnding ending) {
         end_job(ending == ProgramEnding::Hurried ? hurried_lock_limit : milliseconds(lock_limit),
                 Waiting::Ending);
     if (!failure) return std::nullopt;
-    const std::string prefix = "printer file:" + path_ + ": ";
+    // The reason after the port's own "printer file:PATH: ", which the new one has again.
+    const std::string prefix = condition(failure->code, "").reason;
     return condition(failure->code, "the last " + std::to_string(unwritten) +
                                         " bytes printed are not in the file: " +
                                         failure->reason.substr(prefix.size()));
@@ -141,14 +143,8 @@ std::optional<PrinterCondition> FilePrinterPort::lock(milliseconds limit, Waitin
         // Another run writes a job: the screen as drawn is shown while this one waits.
         if (running && !std::exchange(shown, true)) wait_.show_screen();
         pollfd wake{running ? signals::wake_fd() : -1, POLLIN, 0};
-        if (::poll(&wake, 1, int(std::min(left, pause).count())) > 0) {
-            signals::drain_wake();
-            // A stop, a continue or a resize acts at once; the time stopped does not count.
-            const auto handling = Clock::now();
-            wait_.handle_signals();
-            deadline += Clock::now() - handling;
-            if (const int signal = signals::termination_signal()) throw signal_end(signal);
-        }
+        if (::poll(&wake, 1, int(std::min(left, pause).count())) > 0)
+            handle_wake(wait_, deadline, Clock::now);
     }
 }
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_end.h"
 #include "ports/file_conditions.h"
+#include "ports/handle_wake.h"
 #include "signals/signals.h"
 
 extern char** environ;
@@ -299,14 +299,7 @@ std::optional<PrinterCondition> RenderPrinterPort::exchange(milliseconds limit, 
         const short events = short(POLLIN | (sending ? POLLOUT : 0));
         pollfd fds[2] = {{socket_, events, 0}, {running ? signals::wake_fd() : -1, POLLIN, 0}};
         const int ready = ::poll(fds, 2, int(left.count()));
-        if (ready > 0 && fds[1].revents != 0) {
-            signals::drain_wake();
-            // A stop, a continue or a resize acts at once; the time stopped does not count.
-            const auto handling = Clock::now();
-            wait_.handle_signals();
-            deadline += Clock::now() - handling;
-            if (const int signal = signals::termination_signal()) throw signal_end(signal);
-        }
+        if (ready > 0 && fds[1].revents != 0) handle_wake(wait_, deadline, Clock::now);
     }
 }
 

@@ -33,7 +33,8 @@ void PrinterChannel::printer_spaces(std::int16_t count, std::source_location whe
 
 void PrinterChannel::flush() {
     if (!is_open_) return;
-    // A spooler reports a failed submission here; it belongs to the job's last call.
+    // A spooler's failed submission, or a file's failed write, is reported here; it belongs
+    // to the job's last call.
     if (auto condition = port_.flush()) throw PrinterFault{*std::move(condition), last_call_};
 }
 

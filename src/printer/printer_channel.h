@@ -20,7 +20,7 @@ class PrinterChannel {
     void printer_spaces(std::int16_t count,
                         std::source_location where = std::source_location::current());
 
-    // Hands collected output to a spooler; run before every keyboard wait.
+    // Hands collected output over (a spooler's job, a file's); run before every keyboard wait.
     void flush();
     // Hands over what is left and releases the device at the end of the program; the
     // condition when printed output could not be kept.
@@ -41,7 +41,7 @@ class PrinterChannel {
     bool is_open_ = false;
     std::uint8_t print_column_ = 0;
     static constexpr std::uint8_t line_width = 80;
-    // The job's last printer call, where a spooler's failed submission is reported.
+    // The job's last printer call, where a failed hand-over at flush() is reported.
     std::source_location last_call_ = std::source_location::current();
 };
 

@@ -10,8 +10,8 @@ namespace zorix {
 
 struct PrinterFault {
     PrinterCondition condition;
-    // The job's printer_line or printer_spaces call; for a spooler's failed submission,
-    // the job's last printer call.
+    // The job's printer_line or printer_spaces call; for a failed hand-over of collected
+    // output (a spooler's submission, a file's write), the job's last printer call.
     std::source_location where;
 };
 

@@ -34,7 +34,8 @@ class PrinterPort {
     virtual std::optional<PrinterCondition> open() = 0;
     // Hands one byte to the printer; a condition when it cannot take it.
     virtual std::optional<PrinterCondition> write_byte(std::uint8_t byte) = 0;
-    // Hands over what has been collected (a spooler submits a job); devices have nothing to do.
+    // Hands over what has been collected: a spooler submits a job, a capture writes it, a
+    // rendered printer's file is drawn; devices have nothing to do.
     virtual std::optional<PrinterCondition> flush() { return std::nullopt; }
     // At the end of the program, before close(): hands over what is still collected and waits
     // until it is kept, as long as `ending` allows; the condition when printed output is lost.

@@ -145,8 +145,8 @@ void drain_wake() {
 int termination_signal() {
     return termination;
 }
-int stop_request() {
-    return stop_asked;
+int stopping_signal() {
+    return stop_asked != 0 ? stop_asked : termination;
 }
 bool take_interrupt() {
     return take(interrupt);

@@ -17,7 +17,7 @@ class Handlers {
         // terminal's.
         Screen,
         // A run without the screen (zorix --print): the first SIGINT or SIGTERM asks the
-        // program to stop where it can (stop_request) and wakes no wait, so that a label
+        // program to stop where it can (stopping_signal) and wakes no wait, so that a label
         // being sent is finished; a second one ends it as a terminating signal does.
         // SIGWINCH, SIGTSTP and SIGCONT keep their default actions.
         Batch,
@@ -47,9 +47,9 @@ bool take_wake();
 // The first terminating signal that came (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, ...), or 0.
 // It stays set.
 int termination_signal();
-// In a run without the screen: the SIGINT or SIGTERM that asked the program to stop, or 0.
-// It stays set.
-int stop_request();
+// What stops a run without the screen: the SIGINT or SIGTERM that asked it to stop, else the
+// first terminating signal; 0 for none. It stays set.
+int stopping_signal();
 // Each returns whether its signal came since the last call, and clears it.
 bool take_interrupt(); // SIGINT: Ctrl+Break
 bool take_resize();    // SIGWINCH
