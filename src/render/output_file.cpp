@@ -110,19 +110,6 @@ void remove_temporary(const Temporary& temporary) {
     has_unfinished = 0;
 }
 
-bool write_all(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        contents.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
 // The replaced file's owner and group where they may be given (the owner only by root),
 // then its permissions. A group the user may not give leaves the file in the user's own.
 void take_ownership_and_mode(int fd, const struct stat& replaced) {
@@ -180,6 +167,19 @@ FileResult check_stream(const std::string& path, const struct stat& info) {
 }
 
 } // namespace
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
 
 FileResult replace_file(const std::string& path, std::string_view contents) {
     const Lookup lookup = look_up(path);

@@ -20,15 +20,8 @@ constexpr int requests_fd = STDIN_FILENO;
 constexpr int answers_fd = STDOUT_FILENO;
 constexpr std::size_t read_size = 64 * 1024;
 
-bool send(const std::string& message) {
-    std::string_view rest = message;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(answers_fd, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        rest.remove_prefix(std::size_t(written));
-    }
-    return true;
+bool send(std::string_view message) {
+    return write_all(answers_fd, message);
 }
 
 enum class Received { Data, Nothing, End };
