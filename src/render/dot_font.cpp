@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "paper/national_sets.h"
 #include "render/glyph_table.h"
 #include "render/glyphs/ascii.h"
 #include "render/glyphs/box_and_blocks.h"

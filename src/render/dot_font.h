@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 
-#include "paper/national_sets.h"
 #include "paper/printed_page.h"
 
 namespace zorix::render {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/national_sets.h"
+
 namespace zorix::render {
 namespace {
 
