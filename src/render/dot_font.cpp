@@ -59,7 +59,7 @@ constexpr std::array<DotMatrix, paper::glyph_count> italic_glyphs = [] {
 
 } // namespace
 
-const DotMatrix& DotFont::dots(paper::GlyphCode code, bool italic) const {
+const DotMatrix& glyph_dots(paper::GlyphCode code, bool italic) {
     return italic ? italic_glyphs[code] : upright_glyphs[code];
 }
 

@@ -105,8 +105,7 @@ std::pair<double, int> on_whole_pixel(cairo_t* cr, double x, double y) {
 
 } // namespace
 
-PagePainter::PagePainter(const DotFont& font, const paper::Stock& stock)
-    : layout_(stock), glyphs_(font) {}
+PagePainter::PagePainter(const paper::Stock& stock) : layout_(stock) {}
 
 double PagePainter::width(const paper::FormsOnStock& forms, std::size_t sheet,
                           StockDrawing stock) const {

@@ -70,8 +70,7 @@ int render_capture(const render::RenderCommandLine& line, const paper::Stock& st
                      std::strerror(errno));
         return 1;
     }
-    const render::DotFont font;
-    render::Renderer renderer(font, stock, settings);
+    render::Renderer renderer(stock, settings);
     renderer.print(*bytes);
     return render::write_output(renderer, output, *form.form);
 }

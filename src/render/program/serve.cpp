@@ -46,7 +46,7 @@ class Service {
   public:
     Service(Target target, std::string path, const paper::Stock& stock,
             const RenderSettings& settings)
-        : target_(target), path_(std::move(path)), renderer_(font_, stock, settings) {}
+        : target_(target), path_(std::move(path)), renderer_(stock, settings) {}
 
     // Requests are taken as they come, but the writes asked for while the renderer was busy
     // are done once.
@@ -103,7 +103,6 @@ class Service {
 
     Target target_;
     std::string path_;
-    DotFont font_;
     Renderer renderer_;
     bool unwritten_ = false;
 };
