@@ -45,11 +45,6 @@ std::string label_bytes(int count = label_count) {
     return bytes;
 }
 
-const DotFont& font() {
-    static const DotFont loaded;
-    return loaded;
-}
-
 std::size_t printed_characters(const std::vector<paper::Page>& pages) {
     std::size_t count = 0;
     for (const paper::Page& page : pages)
@@ -111,7 +106,7 @@ void BM_LabelsToPdf(benchmark::State& state) {
     std::size_t size = 0, characters = 0;
     std::string last;
     for (auto _ : state) {
-        Renderer renderer(font(), paper::Stock{});
+        Renderer renderer(paper::Stock{});
         renderer.print(bytes);
         const auto& pages = renderer.pages();
         std::string pdf = pdf_of(renderer.painter(), pages, 0, pages.size());
@@ -120,7 +115,7 @@ void BM_LabelsToPdf(benchmark::State& state) {
         characters = printed_characters(pages);
         last = std::move(pdf);
     }
-    Renderer renderer(font(), paper::Stock{});
+    Renderer renderer(paper::Stock{});
     renderer.print(bytes);
     state.counters["pdf_ink_to_png"] = pdf_ink_to_png(renderer, last);
     state.counters["labels_per_second"] =
@@ -175,13 +170,13 @@ void BM_GraphicsToPdf(benchmark::State& state) {
     const std::string bytes = graphics_capture();
     std::size_t size = 0;
     for (auto _ : state) {
-        Renderer renderer(font(), paper::Stock{});
+        Renderer renderer(paper::Stock{});
         renderer.print(bytes);
         const std::string pdf = renderer.pdf();
         benchmark::DoNotOptimize(pdf.data());
         size = pdf.size();
     }
-    Renderer renderer(font(), paper::Stock{});
+    Renderer renderer(paper::Stock{});
     renderer.print(bytes);
     state.counters["pages_per_second"] = benchmark::Counter(
         double(graphics_densities.size()), benchmark::Counter::kIsIterationInvariantRate);
@@ -194,7 +189,7 @@ BENCHMARK(BM_GraphicsToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The page of graphics at the density of the argument.
 void BM_GraphicsPageToPng(benchmark::State& state) {
-    Renderer renderer(font(), paper::Stock{});
+    Renderer renderer(paper::Stock{});
     renderer.print(graphics_capture());
     const auto page = std::size_t(state.range(0));
     std::size_t size = 0;
@@ -211,7 +206,7 @@ void BM_GraphicsPageToPng(benchmark::State& state) {
 BENCHMARK(BM_GraphicsPageToPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_LabelPagesToPng(benchmark::State& state) {
-    Renderer renderer(font(), paper::Stock{});
+    Renderer renderer(paper::Stock{});
     renderer.print(label_bytes());
     const auto& pages = renderer.pages();
     std::size_t index = 0, size = 0;

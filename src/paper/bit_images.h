@@ -29,7 +29,7 @@ inline constexpr std::array<ImageDensity, 8> image_densities{{
 }};
 
 // The two densities of ESC ^ m, m = 0 and 1, whose columns have 9 pins.
-inline constexpr std::array<int, 2> nine_pin_steps{12, 6};
+inline constexpr std::array<ImageDensity, 2> nine_pin_densities{{{12}, {6}}};
 
 // A byte of image data fires pins 1-8 from its highest bit down; ESC ^'s second byte adds
 // pin 9 with its highest bit.

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "paper/bit_images.h"
 #include "paper/national_sets.h"
 #include "printer/control_codes.h"
 
@@ -361,22 +360,20 @@ void DotMatrixPrinter::start_tail() {
         break;
     case EscapeTail::ImageColumns: {
         const std::size_t assigned = assigned_image_commands.find(char(command_));
-        const ImageDensity density = image_densities[settings_.image_modes[assigned]];
-        start_image(density.step, density.no_adjacent_dots, word(0), 1);
+        start_image(image_densities[settings_.image_modes[assigned]], word(0), 1);
         break;
     }
     case EscapeTail::ImageMode:
         if (mode < image_densities.size()) {
-            start_image(image_densities[mode].step, image_densities[mode].no_adjacent_dots, word(1),
-                        1);
+            start_image(image_densities[mode], word(1), 1);
         } else {
             const bool twenty_four_pin = mode >= 32 && mode <= 40;
             skip(word(1) * (twenty_four_pin ? 3 : 1));
         }
         break;
     case EscapeTail::NinePinColumns:
-        if (mode < nine_pin_steps.size())
-            start_image(nine_pin_steps[mode], false, word(1), 2);
+        if (mode < nine_pin_densities.size())
+            start_image(nine_pin_densities[mode], word(1), 2);
         else
             skip(word(1) * 2);
         break;
@@ -395,11 +392,10 @@ void DotMatrixPrinter::skip(std::size_t bytes) {
     if ((remaining_ = bytes) > 0) reading_ = Reading::Data;
 }
 
-void DotMatrixPrinter::start_image(int step, bool no_adjacent_dots, std::size_t columns,
+void DotMatrixPrinter::start_image(ImageDensity density, std::size_t columns,
                                    int bytes_per_column) {
     if (columns == 0) return;
-    image_ = {
-        .step = step, .no_adjacent_dots = no_adjacent_dots, .bytes_per_column = bytes_per_column};
+    image_ = {.density = density, .bytes_per_column = bytes_per_column};
     remaining_ = columns;
     reading_ = Reading::Image;
 }
@@ -414,11 +410,12 @@ void DotMatrixPrinter::image_byte(std::uint8_t byte) {
 }
 
 void DotMatrixPrinter::print_column(PinColumn pins) {
-    if (x_ + image_.step > settings_.right_margin) return;
-    if (image_.no_adjacent_dots) pins &= PinColumn(~image_.last);
+    const int step = image_.density.step;
+    if (x_ + step > settings_.right_margin) return;
+    if (image_.density.no_adjacent_dots) pins &= PinColumn(~image_.last);
     image_.last = pins;
-    if (pins != 0) page().columns.push_back({x_, y_, image_.step, pins});
-    x_ += image_.step;
+    if (pins != 0) page().columns.push_back({x_, y_, step, pins});
+    x_ += step;
 }
 
 void DotMatrixPrinter::start_definitions(int first, int last) {

@@ -49,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/bit_images.h"
 #include "paper/character_table.h"
 #include "paper/escape_commands.h"
 #include "paper/printed_page.h"
@@ -80,7 +81,7 @@ class DotMatrixPrinter {
     // Reading what follows the command's parameters.
     void start_tail();
     void skip(std::size_t bytes);
-    void start_image(int step, bool no_adjacent_dots, std::size_t columns, int bytes_per_column);
+    void start_image(ImageDensity density, std::size_t columns, int bytes_per_column);
     void image_byte(std::uint8_t byte);
     void print_column(PinColumn pins);
     void start_definitions(int first, int last);
@@ -144,8 +145,7 @@ class DotMatrixPrinter {
 
     // The image being read: its density, the bytes of the column so far, the pins last fired.
     struct ImageReading {
-        int step = 12;
-        bool no_adjacent_dots = false;
+        ImageDensity density = image_densities[0];
         int bytes_per_column = 1;
         std::array<std::uint8_t, 2> column{};
         int column_bytes = 0;

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "paper/dot_matrix_printer.h"
 #include "paper/national_sets.h"
 
 namespace zorix::paper {
@@ -198,6 +199,14 @@ std::vector<LineOutside> lines_outside(const FormsOnStock& forms) {
         }
     }
     return found;
+}
+
+std::vector<LineOutside> lines_outside(std::string_view bytes, const Stock& stock,
+                                       CharacterTable table) {
+    DotMatrixPrinter printer(table);
+    printer.print(bytes);
+    const StockGeometry geometry(stock);
+    return lines_outside(FormsOnStock(printer.pages(), geometry));
 }
 
 std::string describe(const LineOutside& line) {

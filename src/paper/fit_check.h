@@ -12,8 +12,11 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "paper/character_table.h"
+#include "paper/stock.h"
 #include "paper/stock_geometry.h"
 
 namespace zorix::paper {
@@ -61,6 +64,9 @@ struct LineOutside {
 
 // Every printed line that leaves its place, in the order along the stock.
 std::vector<LineOutside> lines_outside(const FormsOnStock& forms);
+// The same for `bytes`, printed on `stock` by a printer fresh from power-on, set to `table`.
+std::vector<LineOutside> lines_outside(std::string_view bytes, const Stock& stock,
+                                       CharacterTable table);
 
 // `label 3, line 8 "LAST LINE EIGHT": pins 5-9 below the label, on the gap`; a line with an
 // image `label 1, line 2 "LOGO" and an image: ...`, or `label 1, line 2, an image: ...`.

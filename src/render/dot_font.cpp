@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "paper/national_sets.h"
 #include "render/glyph_table.h"
 #include "render/glyphs/ascii.h"
 #include "render/glyphs/box_and_blocks.h"
@@ -58,7 +59,7 @@ constexpr std::array<DotMatrix, paper::glyph_count> italic_glyphs = [] {
 
 } // namespace
 
-const DotMatrix& DotFont::dots(paper::GlyphCode code, bool italic) const {
+const DotMatrix& glyph_dots(paper::GlyphCode code, bool italic) {
     return italic ? italic_glyphs[code] : upright_glyphs[code];
 }
 

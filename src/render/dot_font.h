@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 
-#include "paper/national_sets.h"
 #include "paper/printed_page.h"
 
 namespace zorix::render {
@@ -44,12 +43,9 @@ constexpr bool is_box_or_block(paper::GlyphCode code) {
 // double-width stroke is as dense as a normal one.
 std::uint32_t struck_row(std::uint16_t row, bool wide);
 
-class DotFont {
-  public:
-    // The dots of a glyph, upright or in the printer's italic: each row of the upright glyph
-    // moved right by its place above the middle of a capital.
-    const DotMatrix& dots(paper::GlyphCode code, bool italic) const;
-};
+// The dots of a glyph, upright or in the printer's italic: each row of the upright glyph
+// moved right by its place above the middle of a capital.
+const DotMatrix& glyph_dots(paper::GlyphCode code, bool italic);
 
 // The dots of a user-defined character: its 11 columns on pins 1-8, or 2-9.
 DotMatrix dots_of(const paper::UserGlyph& glyph);

@@ -7,7 +7,6 @@ namespace zorix::render {
 namespace {
 
 struct FaceInfo {
-    const DotFont* font;
     const std::vector<DotMatrix>* user_dots; // by their numbers
     int width;       // of a character glyph, or from column to column, in 1/720 inch
     bool tall;       // double height
@@ -82,7 +81,7 @@ cairo_status_t draw_character(cairo_scaled_font_t* scaled, unsigned long glyph, 
     const double column = info.width * points_per_unit_x / dot_columns;
     DotMatrix dots = glyph & user_bit
                          ? (*info.user_dots)[glyph & code_bits]
-                         : info.font->dots(paper::GlyphCode(glyph & code_bits), glyph & italic_bit);
+                         : glyph_dots(paper::GlyphCode(glyph & code_bits), glyph & italic_bit);
     if (glyph & underline_bit) dots.rows[underline_row] |= underline_dots;
 
     // A double-width cell strikes each column twice. Bold's second pass strikes half a
@@ -168,7 +167,7 @@ cairo_font_face_t* DotGlyphs::face(const FaceKey& key) const {
     cairo_user_font_face_set_init_func(face, characters ? font_extents : column_extents);
     cairo_user_font_face_set_render_glyph_func(face, characters ? draw_character : draw_column);
     cairo_font_face_set_user_data(face, &face_key,
-                                  new FaceInfo{&font_, &user_dots_, key.width, key.tall,
+                                  new FaceInfo{&user_dots_, key.width, key.tall,
                                                key.vector ? pdf_dot_diameter : dot_diameter},
                                   [](void* info) { delete static_cast<FaceInfo*>(info); });
     place->second = face;

@@ -65,8 +65,7 @@ inline constexpr int column_phases = 4;
 
 class DotGlyphs {
   public:
-    // `font` must outlive the glyphs.
-    explicit DotGlyphs(const DotFont& font) : font_(font) {}
+    DotGlyphs() = default;
     ~DotGlyphs();
     DotGlyphs(const DotGlyphs&) = delete;
     DotGlyphs& operator=(const DotGlyphs&) = delete;
@@ -96,7 +95,6 @@ class DotGlyphs {
     };
     cairo_font_face_t* face(const FaceKey& key) const;
 
-    const DotFont& font_;
     mutable std::map<FaceKey, cairo_font_face_t*> faces_;
     // The user-defined characters drawn so far, each once, by their dots.
     mutable std::map<paper::UserGlyph, unsigned long> user_numbers_;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "paper/national_sets.h"
 #include "render/dot_font.h"
 
 namespace zorix::render {

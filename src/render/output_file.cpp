@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 
 namespace zorix::render {
 
@@ -51,6 +52,23 @@ Lookup look_up(const std::string& path) {
 
 FileResult refusal(std::string_view what) {
     return {EACCES, std::string(what) + ", not a file"};
+}
+
+// What nothing is written to: a folder, a socket, or what cannot be looked up.
+std::optional<FileResult> unwritable(const Lookup& lookup) {
+    switch (lookup.found) {
+    case Found::Folder:
+        return failure(EISDIR);
+    case Found::Socket:
+        return refusal("a socket");
+    case Found::Unknown:
+        return failure(lookup.error);
+    case Found::Nothing:
+    case Found::File:
+    case Found::Stream:
+        break;
+    }
+    return std::nullopt;
 }
 
 // The temporary file being written, for a signal handler to remove.
@@ -108,19 +126,6 @@ Temporary make_temporary(const std::string& path) {
 void remove_temporary(const Temporary& temporary) {
     ::unlink(temporary.path.c_str());
     has_unfinished = 0;
-}
-
-bool write_all(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        contents.remove_prefix(std::size_t(written));
-    }
-    return true;
 }
 
 // The replaced file's owner and group where they may be given (the owner only by root),
@@ -181,39 +186,30 @@ FileResult check_stream(const std::string& path, const struct stat& info) {
 
 } // namespace
 
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
 FileResult replace_file(const std::string& path, std::string_view contents) {
     const Lookup lookup = look_up(path);
-    switch (lookup.found) {
-    case Found::Folder:
-        return failure(EISDIR);
-    case Found::Socket:
-        return refusal("a socket");
-    case Found::Unknown:
-        return failure(lookup.error);
-    case Found::Stream:
-        return write_into(path, contents);
-    case Found::Nothing:
-    case Found::File:
-        break;
-    }
+    if (auto refused = unwritable(lookup)) return *refused;
+    if (lookup.found == Found::Stream) return write_into(path, contents);
     return replace(path, contents, lookup);
 }
 
 FileResult check_writable(const std::string& path) {
     const Lookup lookup = look_up(path);
-    switch (lookup.found) {
-    case Found::Folder:
-        return failure(EISDIR);
-    case Found::Socket:
-        return refusal("a socket");
-    case Found::Unknown:
-        return failure(lookup.error);
-    case Found::Stream:
-        return check_stream(path, lookup.info);
-    case Found::Nothing:
-    case Found::File:
-        break;
-    }
+    if (auto refused = unwritable(lookup)) return *refused;
+    if (lookup.found == Found::Stream) return check_stream(path, lookup.info);
     const Temporary temporary = make_temporary(path);
     if (temporary.fd < 0) return failure(temporary.error);
     ::close(temporary.fd);

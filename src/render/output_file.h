@@ -8,6 +8,8 @@
 //
 // What is not a file is never replaced: a FIFO or a device is written into directly (a FIFO
 // waits for its reader), and a socket or a terminal, which cannot take a file, is refused.
+//
+// Beside them, the whole write that every output of the renderer makes to its descriptor.
 #pragma once
 
 #include <string>
@@ -26,6 +28,10 @@ FileResult replace_file(const std::string& path, std::string_view contents);
 // Whether `path` can be written: its folder exists and takes new files and `path` is not a
 // folder, or it is a FIFO or device that may be written. Leaves nothing behind.
 FileResult check_writable(const std::string& path);
+
+// Writes all of `bytes`, through partial writes and signals; false, with errno set (EIO when
+// a write takes nothing), when the descriptor takes no more.
+bool write_all(int fd, std::string_view bytes);
 
 // Removes the temporary file of a replacement under way, if there is one. Async-signal-safe:
 // for a handler of the signal that ends the program.

@@ -105,8 +105,7 @@ std::pair<double, int> on_whole_pixel(cairo_t* cr, double x, double y) {
 
 } // namespace
 
-PagePainter::PagePainter(const DotFont& font, const paper::Stock& stock)
-    : layout_(stock), glyphs_(font) {}
+PagePainter::PagePainter(const paper::Stock& stock) : layout_(stock) {}
 
 double PagePainter::width(const paper::FormsOnStock& forms, std::size_t sheet,
                           StockDrawing stock) const {
@@ -165,10 +164,11 @@ void PagePainter::paint_platen(cairo_t* cr, double width, double height) const {
 }
 
 void PagePainter::paint_stock(cairo_t* cr, double height, double stock_offset) const {
-    set_colour(cr, layout_.labels ? backing_colour : paper_colour);
+    const bool labels = layout_.geometry.labels.has_value();
+    set_colour(cr, labels ? backing_colour : paper_colour);
     cairo_rectangle(cr, 0, 0, layout_.width, height);
     cairo_fill(cr);
-    if (layout_.labels) paint_labels(cr, height, stock_offset);
+    if (labels) paint_labels(cr, height, stock_offset);
     paint_holes(cr, height, stock_offset);
 
     // The strips tear off along a perforation, and so do the pages.
@@ -185,12 +185,13 @@ void PagePainter::paint_stock(cairo_t* cr, double height, double stock_offset) c
 }
 
 void PagePainter::paint_labels(cairo_t* cr, double height, double stock_offset) const {
-    const LabelLayout& label = *layout_.labels;
-    const double first = std::floor((stock_offset - label.first_top) / label.pitch);
+    const paper::LabelPlaces& labels = *layout_.geometry.labels;
+    const double first_top = labels.first_top * inch, pitch = labels.pitch * inch;
+    const double first = std::floor((stock_offset - first_top) / pitch);
     for (double k = std::max(first, 0.0);; ++k) {
-        const double top = label.first_top + k * label.pitch - stock_offset;
+        const double top = first_top + k * pitch - stock_offset;
         if (top >= height) break;
-        rounded_rectangle(cr, label.left, top, label.width, label.height);
+        rounded_rectangle(cr, labels.left * inch, top, labels.width * inch, labels.height * inch);
     }
     set_colour(cr, label_colour);
     cairo_fill_preserve(cr);

@@ -23,8 +23,7 @@ enum class StockDrawing { Shown, Left };
 
 class PagePainter {
   public:
-    // `font` must outlive the painter.
-    PagePainter(const DotFont& font, const paper::Stock& stock);
+    explicit PagePainter(const paper::Stock& stock);
 
     const StockLayout& layout() const { return layout_; }
     // The size of sheet `sheet` in points: the stock's width, or with the stock shown and a

@@ -111,7 +111,7 @@ std::optional<std::string> Renderer::job_pdf() {
     if (marked) {
         // A job goes to real paper, which has its own strips and labels.
         pdf = pdf_of(painter_, job.forms(), 0, job.sheets(), StockDrawing::Left);
-        if (painter_.layout().labels) outside_in_jobs_ += paper::lines_outside(job).size();
+        if (painter_.layout().geometry.labels) outside_in_jobs_ += paper::lines_outside(job).size();
         printer_.print(form_feed);
     }
     job_first_page_ = pages().size() - 1;
@@ -120,7 +120,7 @@ std::optional<std::string> Renderer::job_pdf() {
 }
 
 std::size_t Renderer::lines_outside_labels() const {
-    if (!painter_.layout().labels) return 0;
+    if (!painter_.layout().geometry.labels) return 0;
     return outside_in_jobs_ + paper::lines_outside(forms_from(job_first_page_)).size();
 }
 

@@ -24,9 +24,8 @@ struct RenderSettings {
 
 class Renderer {
   public:
-    // `font` must outlive the renderer.
-    Renderer(const DotFont& font, const paper::Stock& stock, const RenderSettings& settings = {})
-        : printer_(settings.table), painter_(font, stock), png_dpi_(settings.png_dpi) {}
+    explicit Renderer(const paper::Stock& stock, const RenderSettings& settings = {})
+        : printer_(settings.table), painter_(stock), png_dpi_(settings.png_dpi) {}
 
     void print(std::string_view bytes) { printer_.print(bytes); }
     const std::vector<paper::Page>& pages() const { return printer_.pages(); }

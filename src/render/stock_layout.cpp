@@ -11,11 +11,6 @@ constexpr double platen_beyond_line = inch / 4;
 StockLayout::StockLayout(const paper::Stock& stock)
     : geometry(stock), width(geometry.width * inch), sheet_length(geometry.sheet_length * inch),
       strip_width(geometry.strip_width * inch), column_zero(geometry.column_zero * inch),
-      top_of_form(geometry.top_of_form * inch),
-      head_reach(column_zero + line_length + platen_beyond_line) {
-    if (const auto& places = geometry.labels)
-        labels = LabelLayout{places->left * inch, places->width * inch, places->height * inch,
-                             places->first_top * inch, places->pitch * inch};
-}
+      head_reach(column_zero + line_length + platen_beyond_line) {}
 
 } // namespace zorix::render

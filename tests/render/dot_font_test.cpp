@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "paper/national_sets.h"
+
 namespace zorix::render {
 namespace {
-
-const DotFont font;
 
 int dot_count(const DotMatrix& dots) {
     int count = 0;
@@ -30,7 +30,7 @@ int dots_apart(GlyphCode a, GlyphCode b) {
     int count = 0;
     for (int row = 0; row < dot_rows; ++row)
         count += std::popcount(
-            std::uint16_t(font.dots(a, false).rows[row] ^ font.dots(b, false).rows[row]));
+            std::uint16_t(glyph_dots(a, false).rows[row] ^ glyph_dots(b, false).rows[row]));
     return count;
 }
 
@@ -49,7 +49,7 @@ int bottom_row(const DotMatrix& dots) {
 TEST(DotFont, BlanksAreEmptyAndEveryOtherCodeHasDots) {
     for (int code = 0; code < glyphs; ++code) {
         const bool blank = code == 0 || code == ' ' || code == 255;
-        EXPECT_EQ(dot_count(font.dots(GlyphCode(code), false)) == 0, blank) << code;
+        EXPECT_EQ(dot_count(glyph_dots(GlyphCode(code), false)) == 0, blank) << code;
     }
 }
 
@@ -62,15 +62,15 @@ TEST(DotFont, CapitalsAndDigitsStandOnSevenPinsAndDescendersReachPinNine) {
          {Case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 0, 6}, Case{"bdfhiklt", 0, 6},
           Case{"acemnorsuvwxz", 2, 6}, Case{"gpqy", 2, 8}, Case{"j", 0, 8}})
         for (const char c : characters) {
-            const DotMatrix& dots = font.dots(std::uint8_t(c), false);
+            const DotMatrix& dots = glyph_dots(std::uint8_t(c), false);
             EXPECT_EQ(top_row(dots), top) << c;
             EXPECT_EQ(bottom_row(dots), bottom) << c;
         }
     // Ø as a capital, ø as a small letter.
-    EXPECT_EQ(top_row(font.dots(258, false)), 0);
-    EXPECT_EQ(bottom_row(font.dots(258, false)), 6);
-    EXPECT_EQ(top_row(font.dots(259, false)), 2);
-    EXPECT_EQ(bottom_row(font.dots(259, false)), 6);
+    EXPECT_EQ(top_row(glyph_dots(258, false)), 0);
+    EXPECT_EQ(bottom_row(glyph_dots(258, false)), 6);
+    EXPECT_EQ(top_row(glyph_dots(259, false)), 2);
+    EXPECT_EQ(bottom_row(glyph_dots(259, false)), 6);
 }
 
 // Any two characters side by side, in either style: a pin never fires in two neighbouring
@@ -83,8 +83,8 @@ TEST(DotFont, NoPinFiresInNeighbouringHalfColumnsWithinACellOrAcrossTwo) {
                 for (int right = 0; right < glyphs; ++right)
                     for (int row = 0; row < dot_rows; ++row) {
                         const std::uint32_t pair =
-                            font.dots(GlyphCode(left), left_italic).rows[row] |
-                            std::uint32_t(font.dots(GlyphCode(right), right_italic).rows[row])
+                            glyph_dots(GlyphCode(left), left_italic).rows[row] |
+                            std::uint32_t(glyph_dots(GlyphCode(right), right_italic).rows[row])
                                 << dot_columns;
                         if ((pair & (pair >> 1)) && faults++ < 10)
                             ADD_FAILURE()
@@ -96,7 +96,7 @@ TEST(DotFont, NoPinFiresInNeighbouringHalfColumnsWithinACellOrAcrossTwo) {
 TEST(DotFont, OnlyBoxAndBlockCharactersFirePinsOneAndNineInOneColumn) {
     for (const bool italic : {false, true})
         for (int code = 0; code < glyphs; ++code) {
-            const DotMatrix& dots = font.dots(GlyphCode(code), italic);
+            const DotMatrix& dots = glyph_dots(GlyphCode(code), italic);
             if (is_box_or_block(GlyphCode(code))) continue;
             EXPECT_EQ(dots.rows[0] & dots.rows[dot_rows - 1], 0) << code << " " << italic;
         }
@@ -129,7 +129,7 @@ TEST(DotFont, ConfusableCharactersDifferByAtLeastThreeDots) {
 }
 
 TEST(DotFont, PlusHasBothBarsAndMinusAtLeastFourDots) {
-    const DotMatrix& plus = font.dots('+', false);
+    const DotMatrix& plus = glyph_dots('+', false);
     int bar_row = -1;
     for (int row = 0; row < dot_rows; ++row)
         if (std::popcount(plus.rows[row]) >= 4) bar_row = row;
@@ -142,7 +142,7 @@ TEST(DotFont, PlusHasBothBarsAndMinusAtLeastFourDots) {
         crossed = crossed || (height >= 4 && plus.has(bar_row, column));
     }
     EXPECT_TRUE(crossed);
-    EXPECT_GE(dot_count(font.dots('-', false)), 4);
+    EXPECT_GE(dot_count(glyph_dots('-', false)), 4);
 }
 
 // A capital with an accent keeps its whole letter: the accent on pin 1, the letter's own
@@ -153,8 +153,8 @@ TEST(DotFont, AccentedCapitalsKeepTheirLetterUnderAnAccentOnPinOne) {
         char letter;
     } capitals[] = {{142, 'A'}, {143, 'A'}, {144, 'E'}, {165, 'N'}, {153, 'O'}, {154, 'U'}};
     for (const auto& [accented, letter] : capitals) {
-        const DotMatrix& dots = font.dots(accented, false);
-        const DotMatrix& plain = font.dots(std::uint8_t(letter), false);
+        const DotMatrix& dots = glyph_dots(accented, false);
+        const DotMatrix& plain = glyph_dots(std::uint8_t(letter), false);
         EXPECT_NE(dots.rows[0], 0) << int(accented);
         EXPECT_EQ(bottom_row(dots), 6) << int(accented);
         EXPECT_EQ(dots.rows[6], plain.rows[6]) << int(accented);
@@ -177,16 +177,16 @@ TEST(DotFont, AccentedSmallLettersAndCedillasKeepTheWholeLetter) {
     };
     for (const auto& [accented, letter, first_row, last_row] : letters)
         for (int row = first_row; row <= last_row; ++row)
-            EXPECT_EQ(font.dots(accented, false).rows[row],
-                      font.dots(std::uint8_t(letter), false).rows[row])
+            EXPECT_EQ(glyph_dots(accented, false).rows[row],
+                      glyph_dots(std::uint8_t(letter), false).rows[row])
                 << int(accented) << ", pin " << row + 1;
 }
 
 // Italic moves each row of the upright glyph as a whole, the upper ones further right.
 TEST(DotFont, ItalicLeansTheUprightRowsAndLeavesBoxCharactersUpright) {
     for (int code = 0; code < glyphs; ++code) {
-        const DotMatrix& upright = font.dots(GlyphCode(code), false);
-        const DotMatrix& italic = font.dots(GlyphCode(code), true);
+        const DotMatrix& upright = glyph_dots(GlyphCode(code), false);
+        const DotMatrix& italic = glyph_dots(GlyphCode(code), true);
         if (is_box_or_block(GlyphCode(code))) {
             EXPECT_EQ(italic, upright) << code;
             continue;
@@ -221,7 +221,7 @@ Picture picture_of(const std::vector<std::vector<std::uint8_t>>& lines) {
             for (int row = 0; row < dot_rows; ++row)
                 for (int column = 0; column < dot_columns; ++column)
                     dots[line * dot_rows + row][cell * dot_columns + column] =
-                        font.dots(lines[line][cell], false).has(row, column);
+                        glyph_dots(lines[line][cell], false).has(row, column);
     return dots;
 }
 
@@ -285,7 +285,7 @@ struct Edges {
     friend bool operator==(const Edges&, const Edges&) = default;
 };
 Edges edges_of(std::uint8_t code) {
-    const DotMatrix& dots = font.dots(code, false);
+    const DotMatrix& dots = glyph_dots(code, false);
     Edges edges;
     for (int row = 0; row < dot_rows; ++row) {
         edges.left |= std::uint16_t(dots.has(row, 0) << row);
@@ -333,7 +333,7 @@ TEST(DotFont, EveryBoxStrokeMeetsTheCellEdgeInTheSamePlace) {
 TEST(DotFont, ShadesAreEvenAndBlocksFillTheirPartOfTheCell) {
     // A shade's dots on each pin stand evenly apart, on into the next cell.
     for (const std::uint8_t shade : {176, 177, 178}) {
-        const DotMatrix& dots = font.dots(shade, false);
+        const DotMatrix& dots = glyph_dots(shade, false);
         for (int row = 0; row < dot_rows; ++row) {
             const std::uint32_t two = dots.rows[row] | std::uint32_t(dots.rows[row]) << dot_columns;
             std::vector<int> gaps;
@@ -347,24 +347,25 @@ TEST(DotFont, ShadesAreEvenAndBlocksFillTheirPartOfTheCell) {
                 EXPECT_EQ(gap, gaps[0]) << int(shade) << ", pin " << row + 1;
         }
     }
-    EXPECT_LT(dot_count(font.dots(176, false)), dot_count(font.dots(177, false)));
-    EXPECT_LT(dot_count(font.dots(177, false)), dot_count(font.dots(178, false)));
-    EXPECT_LT(dot_count(font.dots(178, false)), dot_count(font.dots(219, false)));
+    EXPECT_LT(dot_count(glyph_dots(176, false)), dot_count(glyph_dots(177, false)));
+    EXPECT_LT(dot_count(glyph_dots(177, false)), dot_count(glyph_dots(178, false)));
+    EXPECT_LT(dot_count(glyph_dots(178, false)), dot_count(glyph_dots(219, false)));
 
     DotMatrix full;
     full.rows.fill(0x555);
-    EXPECT_EQ(font.dots(219, false), full);
+    EXPECT_EQ(glyph_dots(219, false), full);
     const auto joined = [](std::uint8_t a, std::uint8_t b) {
         DotMatrix both;
         for (int row = 0; row < dot_rows; ++row)
-            both.rows[row] = font.dots(a, false).rows[row] | font.dots(b, false).rows[row];
+            both.rows[row] = glyph_dots(a, false).rows[row] | glyph_dots(b, false).rows[row];
         return both;
     };
     EXPECT_EQ(joined(220, 223), full);
     EXPECT_EQ(joined(221, 222), full);
-    EXPECT_EQ(top_row(font.dots(223, false)), 0);
-    EXPECT_EQ(bottom_row(font.dots(220, false)), dot_rows - 1);
-    EXPECT_EQ(dot_count(font.dots(221, false)) + dot_count(font.dots(222, false)), dot_count(full));
+    EXPECT_EQ(top_row(glyph_dots(223, false)), 0);
+    EXPECT_EQ(bottom_row(glyph_dots(220, false)), dot_rows - 1);
+    EXPECT_EQ(dot_count(glyph_dots(221, false)) + dot_count(glyph_dots(222, false)),
+              dot_count(full));
 }
 
 TEST(StruckRow, APinRestsAColumnBetweenStrikes) {

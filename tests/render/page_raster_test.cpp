@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/dot_font.h"
 #include "render/page_painter.h"
 #include "render_fixture.h"
 
@@ -52,7 +53,7 @@ class PageRaster : public ::testing::Test {
     void draw_cell(std::string_view bytes, std::string_view stock, double left, double top,
                    std::size_t page = 0, double width = 20, double height = 14,
                    double resolution = dpi) {
-        painter = std::make_unique<PagePainter>(test_font(), stock_of(stock));
+        painter = std::make_unique<PagePainter>(stock_of(stock));
         pages = printed_pages(bytes);
         area = {left - 2, top - 2, width, height};
         image = drawn(*painter, pages, page, area, StockDrawing::Shown, resolution);
@@ -233,12 +234,12 @@ TEST_F(PageRaster, UserDefinedCharacterIsDrawnFromItsData) {
 
 TEST_F(PageRaster, NationalCharacterIsItsGlyph) {
     draw_line("\x1bR\x09\\"); // Norway's Ø
-    expect_dots(test_font().dots(258, false));
+    expect_dots(glyph_dots(258, false));
 }
 
 TEST_F(PageRaster, DoubleHeightStrikesEachPinRowTwice) {
     draw_line("\x1bw1E", 20, 24);
-    expect_dots(test_font().dots('E', false), 2);
+    expect_dots(glyph_dots('E', false), 2);
 }
 
 TEST_F(PageRaster, LastLineOfAFormRunsOntoTheNextPage) {
@@ -252,7 +253,7 @@ TEST_F(PageRaster, StockShowsItsHolesStripsAndLabels) {
     const auto page = printed_pages("");
     for (const bool labels : {false, true}) {
         SCOPED_TRACE(labels ? "labels" : "plain");
-        const PagePainter painter(test_font(), stock_of(labels ? "3.5x15/16" : "plain"));
+        const PagePainter painter(stock_of(labels ? "3.5x15/16" : "plain"));
         // The first hole lies 1/4 inch from the edge and from the perforation.
         const Image corner = drawn(painter, page, 0, {0, 0, 36, 36});
         EXPECT_GT(darkness(corner.get(), dpi, 18, 18), 0.4);
@@ -297,7 +298,7 @@ Colours colours_in(cairo_surface_t* image, Area area, Area part) {
 // 24 double-width blocks on a 4-inch label: cells of 0.2 inch from 5/8 inch, the label's edge
 // at 4-1/2 inches, the stock's at 5, the head's line ending at 8-5/8.
 TEST_F(PageRaster, DotsOffTheLabelAreRedAndPastTheStockOnThePlaten) {
-    const PagePainter painter(test_font(), stock_of("4x15/16"));
+    const PagePainter painter(stock_of("4x15/16"));
     const auto pages = printed_pages("\x1BW1" + std::string(24, '\xDB'));
     const paper::FormsOnStock forms(pages, painter.layout().geometry);
     const double top = label_top_of_form;
@@ -329,7 +330,7 @@ TEST_F(PageRaster, DotsOffTheLabelAreRedAndPastTheStockOnThePlaten) {
 // An image across a 4-inch label's edge at 4-1/2 inches: the columns beyond it red, to the
 // head's end of line on the platen.
 TEST_F(PageRaster, ImageColumnsOffTheLabelAreRed) {
-    const PagePainter painter(test_font(), stock_of("4x15/16"));
+    const PagePainter painter(stock_of("4x15/16"));
     const auto pages = printed_pages("\x1bK\xe0\x01"s + std::string(480, '\xff'));
     const paper::FormsOnStock forms(pages, painter.layout().geometry);
     EXPECT_DOUBLE_EQ(painter.width(forms, 0), (0.625 + 8 + 0.25) * inch);

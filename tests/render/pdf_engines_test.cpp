@@ -113,7 +113,7 @@ using Case = std::tuple<const Engine*, int, PdfKind>;
 // The capture's PDFs, its pictures and the engines' drawings, each made once for all tests.
 class Drawings {
   public:
-    Drawings() : renderer_(test_font(), stock_of("plain")) {
+    Drawings() : renderer_(stock_of("plain")) {
         renderer_.print(capture());
         // The picture is of the first page, which the job's form feed leaves as it is.
         pdfs_[PdfKind::File] = folder_.path("labels.pdf");

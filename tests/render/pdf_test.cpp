@@ -36,7 +36,7 @@ struct Word {
 class PdfFile : public ::testing::Test {
   protected:
     std::string pdf_of_bytes(std::string_view bytes, std::string_view stock = "plain") {
-        Renderer renderer(test_font(), stock_of(stock));
+        Renderer renderer(stock_of(stock));
         renderer.print(bytes);
         const std::string path = folder.path("labels.pdf");
         EXPECT_TRUE(renderer.write_pdf(path));
@@ -318,7 +318,7 @@ TEST_F(PdfFile, LinesPastTheFormGoOnTheNextPage) {
 }
 
 TEST_F(PdfFile, EachJobIsAPdfOfItsOwnFromTheTopOfAForm) {
-    Renderer renderer(test_font(), stock_of("plain"));
+    Renderer renderer(stock_of("plain"));
     renderer.print("\r\n\r\nFIRST JOB\r\n");
     const std::string first = save(renderer.job_pdf(), "first.pdf");
     EXPECT_EQ(renderer.job_pdf(), "") << "a job that printed nothing";
@@ -343,7 +343,7 @@ TEST_F(PdfFile, LinesOffTheirLabelsAreRedWithTheirTextOnce) {
 }
 
 TEST_F(PdfFile, AJobForRealPaperLeavesTheStockOut) {
-    Renderer renderer(test_font(), stock_of("plain"));
+    Renderer renderer(stock_of("plain"));
     renderer.print("JOB\r\n");
     const std::string job = save(renderer.job_pdf(), "job.pdf");
     EXPECT_EQ(marked_in_left_strip(job), 0) << "holes printed on real paper";

@@ -58,7 +58,7 @@ TEST(PngPages, NamedAfterThePathPageByPage) {
 TEST(PngPages, OnlyPagesThatChangedAreWrittenAgain) {
     TemporaryFolder folder;
     const std::string path = folder.path("labels.png");
-    Renderer renderer(test_font(), stock_of("plain"));
+    Renderer renderer(stock_of("plain"));
     renderer.print("PAGE ONE\fPAGE TWO");
     ASSERT_TRUE(renderer.write_pngs(path));
     ASSERT_TRUE(fs::exists(folder.path("labels-1.png")));
@@ -86,7 +86,7 @@ TEST(PngPages, PagesOfAnEarlierRunBeyondThisRunsLastAreRemoved) {
                              "labels-02.png", "other-3.png", "labels-3.png.old"})
         std::ofstream(folder.path(name)) << "an earlier run";
     ASSERT_EQ(::mkfifo(folder.path("labels-4.png").c_str(), 0600), 0);
-    Renderer renderer(test_font(), stock_of("plain"));
+    Renderer renderer(stock_of("plain"));
     renderer.print("ONE PAGE");
     ASSERT_TRUE(renderer.write_pngs(folder.path("labels.png")));
     for (const char* gone : {"labels-2.png", "labels-6.png", "labels-12.png"})
@@ -110,7 +110,6 @@ TEST(RenderedFiles, DrawingThatCairoCouldNotFinishIsAFailure) {
     const std::vector<std::pair<const char*, std::function<bool(Renderer&)>>> outputs = {
         {"pdf", [&](Renderer& renderer) { return bool(renderer.write_pdf(pdf)); }},
         {"png", [&](Renderer& renderer) { return bool(renderer.write_pngs(png)); }}};
-    const DotFont& font = test_font(); // loaded before the limit
     for (const auto& [name, output] : outputs) {
         SCOPED_TRACE(name);
         const pid_t child = ::fork();
@@ -124,7 +123,7 @@ TEST(RenderedFiles, DrawingThatCairoCouldNotFinishIsAFailure) {
             status >> size_kib;
             const rlimit limit{(size_kib + 100 * 1024) * 1024, RLIM_INFINITY};
             ::setrlimit(RLIMIT_AS, &limit);
-            Renderer renderer(font, stock);
+            Renderer renderer(stock);
             renderer.print("LINE\r\n");
             ::_exit(output(renderer) ? 0 : 1);
         }

@@ -9,11 +9,6 @@
 
 namespace zorix::render {
 
-const DotFont& test_font() {
-    static const DotFont font;
-    return font;
-}
-
 paper::Stock stock_of(std::string_view setting) {
     const auto stock = paper::parse_stock(setting);
     EXPECT_TRUE(stock) << setting;

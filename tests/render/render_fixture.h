@@ -1,4 +1,4 @@
-// What the render tests share: the font, pages printed from bytes, and a page's pixels.
+// What the render tests share: pages printed from bytes, and a page's pixels.
 #pragma once
 
 #include <cairo.h>
@@ -10,13 +10,11 @@
 
 #include "paper/dot_matrix_printer.h"
 #include "paper/stock.h"
-#include "render/dot_font.h"
 #include "support/command_output.h"
 #include "support/temporary_folder.h"
 
 namespace zorix::render {
 
-const DotFont& test_font();
 paper::Stock stock_of(std::string_view setting);
 std::vector<paper::Page> printed_pages(std::string_view bytes);
 

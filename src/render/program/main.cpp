@@ -34,11 +34,16 @@ std::optional<int> dpi_of(std::string_view text) {
     return dpi;
 }
 
+// The capture's bytes; nothing, after saying why on standard error, when it cannot be read.
 std::optional<std::string> read_capture(const std::string& path) {
     std::ifstream in;
     if (path != "-") in.open(path, std::ios::binary);
     std::istream& stream = path == "-" ? std::cin : in;
-    if (!stream) return std::nullopt;
+    if (!stream) {
+        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return std::nullopt;
+    }
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
@@ -47,11 +52,7 @@ std::optional<std::string> read_capture(const std::string& path) {
 int check_capture(const std::string& capture, const paper::Stock& stock,
                   paper::CharacterTable table) {
     const auto bytes = read_capture(capture);
-    if (!bytes) {
-        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
-                     std::strerror(errno));
-        return 2;
-    }
+    if (!bytes) return 2;
     return render::report_lines_outside(*bytes, stock, table, stdout) ? 1 : 0;
 }
 
@@ -65,13 +66,8 @@ int render_capture(const render::RenderCommandLine& line, const paper::Stock& st
         return 2;
     }
     const auto bytes = read_capture(capture);
-    if (!bytes) {
-        std::fprintf(stderr, "zorix-render: cannot read %s: %s\n", capture.c_str(),
-                     std::strerror(errno));
-        return 1;
-    }
-    const render::DotFont font;
-    render::Renderer renderer(font, stock, settings);
+    if (!bytes) return 1;
+    render::Renderer renderer(stock, settings);
     renderer.print(*bytes);
     return render::write_output(renderer, output, *form.form);
 }

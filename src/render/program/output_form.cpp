@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "render/output_file.h"
+
 namespace zorix::render {
 
 namespace {
@@ -29,19 +31,6 @@ std::optional<OutputFormat> format_of_name(std::string_view name) {
 
 const char* name_of(OutputFormat format) {
     return format == OutputFormat::Pdf ? "pdf" : "png";
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
 }
 
 int to_standard_output(Renderer& renderer, OutputFormat format) {

@@ -20,15 +20,8 @@ constexpr int requests_fd = STDIN_FILENO;
 constexpr int answers_fd = STDOUT_FILENO;
 constexpr std::size_t read_size = 64 * 1024;
 
-bool send(const std::string& message) {
-    std::string_view rest = message;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(answers_fd, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        rest.remove_prefix(std::size_t(written));
-    }
-    return true;
+bool send(std::string_view message) {
+    return write_all(answers_fd, message);
 }
 
 enum class Received { Data, Nothing, End };
@@ -53,7 +46,7 @@ class Service {
   public:
     Service(Target target, std::string path, const paper::Stock& stock,
             const RenderSettings& settings)
-        : target_(target), path_(std::move(path)), renderer_(font_, stock, settings) {}
+        : target_(target), path_(std::move(path)), renderer_(stock, settings) {}
 
     // Requests are taken as they come, but the writes asked for while the renderer was busy
     // are done once.
@@ -110,7 +103,6 @@ class Service {
 
     Target target_;
     std::string path_;
-    DotFont font_;
     Renderer renderer_;
     bool unwritten_ = false;
 };
