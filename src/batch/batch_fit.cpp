@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "paper/dot_matrix_printer.h"
-#include "paper/stock_geometry.h"
 #include "printer/printer_channel.h"
 #include "printer/printer_port.h"
 
@@ -40,9 +38,7 @@ std::vector<paper::LineOutside> batch_lines_outside(const BatchRequest& request,
     PrinterChannel channel(port);
     WholeBatch whole;
     print_batch(request, labels, channel, whole);
-    paper::DotMatrixPrinter printer(table);
-    printer.print(port.bytes);
-    return paper::lines_outside(paper::FormsOnStock(printer.pages(), paper::StockGeometry(stock)));
+    return paper::lines_outside(port.bytes, stock, table);
 }
 
 } // namespace zorix
