@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,28 +57,21 @@ std::string printed_records(int labels) {
     return bytes;
 }
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = testing::CommandOutcome;
 
 // Runs zorix as cron or a pipeline would: no terminal and no TERM, standard input from
-// `input`, standard output and error into files.
-Outcome run_without_terminal(const TemporaryFolder& folder, const std::string& environment,
-                             const std::string& arguments, const std::string& input,
-                             const std::string& shell_first = "") {
-    const std::string out = folder.path("out"), err = folder.path("err");
-    const std::string command = shell_first + "env -i " + environment + " " + ZORIX_BINARY + " " + arguments +
-                                " <'" + input + "' >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+// `input`, standard output a pipe; `shell_first` runs in the shell before it.
+Outcome run_without_terminal(const std::string& environment, const std::string& arguments,
+                             const std::string& input, const std::string& shell_first = "") {
+    return testing::run_command(shell_first + "env -i " + environment + " " + ZORIX_BINARY + " " +
+                                arguments + " <'" + input + "'");
 }
 
 TEST(BatchEndToEnd, OnAPipeWithoutATerminalOnlyTheSummaryIsWritten) {
     TemporaryFolder folder;
     const std::string input = write_records(folder, 3);
     const std::string capture = folder.path("labels.prn");
-    const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
+    const Outcome outcome = run_without_terminal("ZORIX_LPT1=file:" + capture,
                                                  "--print standard --format csv -", input);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
@@ -119,7 +111,7 @@ TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
     };
     const std::string capture = folder.path("labels.prn");
     for (const auto& test : cases) {
-        const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
+        const Outcome outcome = run_without_terminal("ZORIX_LPT1=file:" + capture,
                                                      "--print 1 " + test.file, "/dev/null");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, test.err);
@@ -133,7 +125,7 @@ TEST(BatchEndToEnd, CheckStopsBeforePrintingWhenALineWouldLeaveItsLabel) {
     std::ofstream(input) << "SHORT,LINE\n" << std::string(48, 'W') << ",LINE TWO\n";
     const std::string capture = folder.path("labels.prn");
     const std::string printer = "ZORIX_LPT1=file:" + capture;
-    const Outcome refused = run_without_terminal(folder, printer + " ZORIX_STOCK=4x1-7/16@1-2/3",
+    const Outcome refused = run_without_terminal(printer + " ZORIX_STOCK=4x1-7/16@1-2/3",
                                                  "--print standard --check " + input, "/dev/null");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "zorix: label 2, line 1 \"" + std::string(48, 'W') +
@@ -142,7 +134,7 @@ TEST(BatchEndToEnd, CheckStopsBeforePrintingWhenALineWouldLeaveItsLabel) {
                                "ZORIX_STOCK=4x1-7/16@1-2/3: nothing printed\n");
     EXPECT_FALSE(std::filesystem::exists(capture)) << "the printer was opened";
 
-    const Outcome wide = run_without_terminal(folder, printer + " ZORIX_STOCK=9x1-7/16@1-2/3",
+    const Outcome wide = run_without_terminal(printer + " ZORIX_STOCK=9x1-7/16@1-2/3",
                                               "--check --print standard " + input, "/dev/null");
     EXPECT_EQ(wide.status, 0);
     EXPECT_EQ(wide.err, "zorix: 2 labels printed to file:" + capture + "\n");
@@ -152,7 +144,7 @@ TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
     TemporaryFolder folder;
     const std::string input = write_records(folder, 3);
     const std::string device = folder.path("no-printer");
-    const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=" + device,
+    const Outcome outcome = run_without_terminal("ZORIX_LPT1=" + device,
                                                  "--print standard " + input, "/dev/null");
     EXPECT_EQ(outcome.status, 68);
     const std::string report = "Device unavailable in module ZORIX407 at address ";
@@ -270,7 +262,7 @@ TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
     TemporaryFolder folder;
     const std::string pdf = folder.path("labels.pdf");
     const std::string input = write_records(folder, 1000);
-    const Outcome printed = run_without_terminal(folder, "ZORIX_LPT1=pdf:" + pdf,
+    const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null");
     EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.err, "zorix: 1000 labels printed to pdf:" + pdf + "\n");
@@ -294,7 +286,7 @@ TEST(BatchEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
     TemporaryFolder folder;
     const std::string pdf = folder.path("labels.pdf");
     const std::string input = write_records(folder, 1000);
-    const Outcome printed = run_without_terminal(folder, "ZORIX_LPT1=pdf:" + pdf,
+    const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null",
                                                  "ulimit -f 100; ");
     EXPECT_EQ(printed.status, 57);
