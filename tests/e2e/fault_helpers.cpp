@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -48,17 +47,7 @@ int open_descriptors(pid_t pid) {
 }
 
 long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string name;
-    long value = -1;
-    while (status >> name) {
-        if (name == "VmRSS:") {
-            status >> value;
-            break;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return value;
+    return testing::process_figure(pid, "status", "VmRSS");
 }
 
 bool wait_until_blocked(PtySession& session, Deadline steady, Deadline deadline) {

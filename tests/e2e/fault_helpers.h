@@ -1,6 +1,6 @@
-// Helpers the end-to-end tests share: a running process's descriptors and memory, a job
-// driven through its screens, how the program ended, the code page 437 characters as a
-// terminal sends and shows them, and the terminal as the program found it.
+// Helpers the end-to-end tests share: a running process's descriptors, memory, state and
+// children, a job driven through its screens, how the program ended, the code page 437
+// characters as a terminal sends and shows them, and the terminal as the program found it.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/process_info.h"
 #include "support/sanitizers.h"
 
 namespace zorix::e2e {
 
 using testing::built_with_address_sanitizer;
+using testing::children_of;
+using testing::process_state;
 
 // The number of open file descriptors of a process, and its resident memory in KiB.
 int open_descriptors(pid_t pid);
