@@ -65,7 +65,13 @@ bool wait_until_blocked(PtySession& session, Deadline steady, Deadline deadline)
         deadline);
 }
 
-bool start_printing(PtySession& session, const MenuJob& job) {
+SessionOptions printing_to(const std::string& setting) {
+    SessionOptions options;
+    options.environment = {"ZORIX_LPT1=" + setting};
+    return options;
+}
+
+bool reach_printer_ready(PtySession& session, const MenuJob& job) {
     session.send(job.menu_answer + "\r");
     if (job.menu_answer != "0") {
         if (!session.wait_for_screen_text("Maximum number of characters")) return false;
@@ -77,7 +83,11 @@ bool start_printing(PtySession& session, const MenuJob& job) {
         if (!session.wait_for_screen_text("IS THIS OK?")) return false;
         session.send("\r");
     }
-    if (!session.wait_for_text(13, 32, "PRESS 'C' TO START")) return false;
+    return session.wait_for_text(13, 32, "PRESS 'C' TO START");
+}
+
+bool start_printing(PtySession& session, const MenuJob& job) {
+    if (!reach_printer_ready(session, job)) return false;
     session.send(job.start_answer + "\r");
     return true;
 }

@@ -1,6 +1,7 @@
 // Helpers the end-to-end tests share: a running process's descriptors, memory, state and
-// children, a job driven through its screens, how the program ended, the code page 437
-// characters as a terminal sends and shows them, and the terminal as the program found it.
+// children, zorix printing to a printer setting, a job driven through its screens, how the program
+// ended, the code page 437 characters as a terminal sends and shows them, and the terminal as the
+// program found it.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,9 @@ long resident_kib(pid_t pid);
 bool wait_until_blocked(PtySession& session, Deadline steady = 300ms,
                         Deadline deadline = default_deadline);
 
+// zorix with ZORIX_LPT1=`setting`.
+SessionOptions printing_to(const std::string& setting);
+
 // One job from the menu's answer to the "C" that starts its printing.
 struct MenuJob {
     std::string menu_answer;           // "0" the printer test, "1"-"3" text labels, else envelope
@@ -34,7 +38,9 @@ struct MenuJob {
     std::vector<std::string> entries;  // as the terminal sends them
     std::string start_answer = "C";    // sent together with its Enter, as typed ahead
 };
-// Answers each screen once it shows; false when one did not come.
+// Answers each screen once it shows, up to the printer-ready question or through it; false
+// when one did not come.
+bool reach_printer_ready(PtySession& session, const MenuJob& job);
 bool start_printing(PtySession& session, const MenuJob& job);
 
 // The UTF-8 a terminal sends for the character with code page 437 code `code` (1, 4, 15-17,

@@ -67,15 +67,8 @@ TEST_F(VirtualPrinterEndToEnd, PdfShowsThePrinterSetToTheItalicTable) {
     SessionOptions options = printing_to("pdf:" + pdf.string());
     options.environment.push_back("ZORIX_TABLE=italic");
     PtySession session(options);
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
-        << session.screen_dump();
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
     // ñ is 164, which the italic table prints as an italic $.
-    ASSERT_TRUE(start_printing(session, {"1", "1", {"PRICE ñ5", "", "", "", "", "", "", ""}}))
-        << session.screen_dump();
-    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
-        << session.screen_dump();
+    ASSERT_TRUE(print_standard_job(session, 1, {"PRICE ñ5", "", "", "", "", "", "", ""}));
     end_with_farewell(session);
     EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"PRICE $5"});
 }
@@ -99,11 +92,7 @@ TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
 TEST_F(VirtualPrinterEndToEnd, AFarewellWithNothingPrintedNamesNoFile) {
     const fs::path pdf = folder / "labels.pdf";
     PtySession session(printing_to("pdf:" + pdf.string()));
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
-    ASSERT_TRUE(start_printing(session, {"1", "0", label_lines})) << session.screen_dump();
-    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"));
+    ASSERT_TRUE(print_standard_job(session, 0));
     end_with_farewell(session);
     EXPECT_EQ(session.stderr_text(), "");
     EXPECT_FALSE(fs::exists(pdf));
@@ -302,10 +291,7 @@ TEST_P(FailingFileEndToEnd, EndsWithTheReportAndTheErrorCode) {
     options.arguments = {"-c", command, program};
     PtySession session(options);
 
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
-        << session.screen_dump();
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     const std::string report_start =
         std::string(failing.message) + " in module ZORIX407 at address ";
@@ -354,9 +340,7 @@ TEST_F(VirtualPrinterEndToEnd, ARendererBesideThatCannotRunIsReportedByItsPath) 
     SessionOptions options = printing_to(setting);
     options.program = zorix.string();
     PtySession session(options);
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();

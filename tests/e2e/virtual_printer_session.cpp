@@ -12,12 +12,6 @@ namespace zorix::e2e {
 
 namespace fs = std::filesystem;
 
-SessionOptions printing_to(const std::string& setting) {
-    SessionOptions options;
-    options.environment = {"ZORIX_LPT1=" + setting};
-    return options;
-}
-
 const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
                                               "",           "",           "", "END"};
 const std::vector<std::string> long_label_lines = {

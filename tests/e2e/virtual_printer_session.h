@@ -1,5 +1,5 @@
-// What the virtual printer's end-to-end tests share: zorix printing to a setting, a standard
-// job driven to the closing question, a zorix beside a stand-in for zorix-render, and whether
+// What the virtual printer's end-to-end tests share: a standard job driven to the closing
+// question, a zorix beside a stand-in for zorix-render, and whether
 // what the renderer started is gone.
 #pragma once
 
@@ -19,8 +19,6 @@
 #endif
 
 namespace zorix::e2e {
-
-SessionOptions printing_to(const std::string& setting);
 
 // The standard job's lines as typed: a short label, and eight lines of 40 characters.
 extern const std::vector<std::string> label_lines;
