@@ -57,6 +57,14 @@ std::string printed_records(int labels) {
     return bytes;
 }
 
+// zorix --print standard on a terminal, of a file of 2,000 records in `folder`, to
+// ZORIX_LPT1=`setting`.
+SessionOptions printing_records(const TemporaryFolder& folder, const std::string& setting) {
+    SessionOptions options = printing_to(setting);
+    options.arguments = {"--print", "standard", write_records(folder, 2000)};
+    return options;
+}
+
 using Outcome = testing::CommandOutcome;
 
 // Runs zorix as cron or a pipeline would: no terminal and no TERM, standard input from
@@ -161,10 +169,7 @@ TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
 TEST(BatchEndToEnd, APrinterUnpluggedInTheMiddleCountsTheLabelsSentBefore) {
     TemporaryFolder folder;
     PrinterPty printer;
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {printer.setting()};
-    PtySession session(options);
+    PtySession session(printing_records(folder, printer.path()));
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
     printer.unplug();
     const auto status = session.wait_exit();
@@ -182,9 +187,7 @@ TEST(BatchEndToEnd, APrinterUnpluggedInTheMiddleCountsTheLabelsSentBefore) {
 TEST(BatchEndToEnd, OnATerminalProgressIsWrittenOverInPlaceAndTheTerminalIsLeftAlone) {
     TemporaryFolder folder;
     const std::string capture = folder.path("labels.prn");
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {"ZORIX_LPT1=file:" + capture};
+    SessionOptions options = printing_records(folder, "file:" + capture);
     options.stderr_to_pipe = false;
     PtySession session(options);
     const auto status = session.wait_exit(30s);
@@ -215,10 +218,7 @@ TEST(BatchEndToEnd, SigintOrSigtermStopsAfterTheLabelBeingSent) {
         SCOPED_TRACE(name);
         TemporaryFolder folder;
         PrinterPty printer; // not read until the signal has come: the batch waits on it
-        SessionOptions options;
-        options.arguments = {"--print", "standard", write_records(folder, 2000)};
-        options.environment = {printer.setting()};
-        PtySession session(options);
+        PtySession session(printing_records(folder, printer.path()));
         ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
 
         session.signal(signal);
@@ -238,10 +238,7 @@ TEST(BatchEndToEnd, SigintOrSigtermStopsAfterTheLabelBeingSent) {
 TEST(BatchEndToEnd, ASecondSigtermEndsTheBatchAtOnceWhileThePrinterTakesNothing) {
     TemporaryFolder folder;
     PrinterPty printer; // never read
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {printer.setting()};
-    PtySession session(options);
+    PtySession session(printing_records(folder, printer.path()));
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
 
     session.signal(SIGTERM);
