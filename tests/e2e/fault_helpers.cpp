@@ -116,6 +116,14 @@ void expect_exit(const std::optional<ExitStatus>& status, int code) {
     EXPECT_EQ(status->code, code);
 }
 
+void expect_end_after_report(PtySession& session, const std::string& message, int code,
+                             const std::string& reason) {
+    expect_exit(session.send_until_exit("x"), code);
+    const std::string said = session.stderr_text();
+    EXPECT_TRUE(said.starts_with(message + " in module ZORIX407 at address ")) << said;
+    EXPECT_TRUE(said.ends_with("\nzorix: " + reason + "\n")) << said;
+}
+
 void expect_terminal_given_back(const PtySession& session) {
     EXPECT_TRUE(session.termios_restored());
     EXPECT_EQ(session.file_status_flags(), session.initial_file_status_flags());

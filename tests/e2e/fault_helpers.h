@@ -50,6 +50,10 @@ std::string shown_utf8(unsigned char code);
 
 // The program ended by itself (no signal killed it) with exit status `code`.
 void expect_exit(const std::optional<ExitStatus>& status, int code);
+// With a fatal error report of `message` shown: a key ends the program with exit status
+// `code`, and standard error repeats the report and ends with "zorix: `reason`".
+void expect_end_after_report(PtySession& session, const std::string& message, int code,
+                             const std::string& reason);
 
 // The terminal as the program found it: its settings and file status flags (O_NONBLOCK
 // among them), the main screen, the cursor shown in the terminal's own shape.

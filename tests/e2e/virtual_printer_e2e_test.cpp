@@ -223,11 +223,8 @@ TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTh
     ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Device I/O error in module ZORIX407", 30s))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    expect_exit(status, 57);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with("Device I/O error in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + full.reason + "\n")) << said;
+    expect_end_after_report(session, "Device I/O error", 57,
+                            "printer " + setting + ": " + full.reason);
     if (capture)
         EXPECT_TRUE(read_file(file) == printer_test_stream)
             << read_file(file).size() << " bytes, not the printer test's alone";
@@ -344,15 +341,10 @@ TEST_F(VirtualPrinterEndToEnd, ARendererBesideThatCannotRunIsReportedByItsPath) 
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 68);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with("Device unavailable in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": cannot start " +
-                               (folder / "programs" / "zorix-render").string() +
-                               ": Permission denied\n"))
-        << said;
+    expect_end_after_report(session, "Device unavailable", 68,
+                            "printer " + setting + ": cannot start " +
+                                (folder / "programs" / "zorix-render").string() +
+                                ": Permission denied");
 }
 
 TEST(VirtualPrinterStartUp, BadStockOrTableIsRefusedBeforeTheTerminalIsTouched) {

@@ -110,10 +110,8 @@ TEST_F(VirtualPrinterFiles, SocketAtThePathIsRefusedAndStaysASocket) {
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Permission denied in module ZORIX407"))
         << session.screen_dump();
-    expect_exit(session.send_until_exit("x"), 70);
-    EXPECT_TRUE(session.stderr_text().ends_with("\nzorix: printer pdf:" + path.string() +
-                                                ": a socket, not a file\n"))
-        << session.stderr_text();
+    expect_end_after_report(session, "Permission denied", 70,
+                            "printer pdf:" + path.string() + ": a socket, not a file");
     EXPECT_TRUE(S_ISSOCK(mode_of(path)));
     ::close(listening);
 }
