@@ -12,6 +12,7 @@
 
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "e2e/virtual_printer_session.h"
 #include "support/command_output.h"
 #include "support/printer_lines.h"
 #include "support/temporary_folder.h"
@@ -23,10 +24,6 @@ using testing::pdf_text_lines;
 using testing::printer_lines;
 using testing::read_file;
 using testing::TemporaryFolder;
-
-#ifndef ZORIX_RENDER_BINARY
-#define ZORIX_RENDER_BINARY ""
-#endif
 
 // Record `n` of a standard label file: eight lines of 40 characters.
 std::vector<std::string> record_lines(int n) {
@@ -253,12 +250,11 @@ TEST(BatchEndToEnd, ASecondSigtermEndsTheBatchAtOnceWhileThePrinterTakesNothing)
     EXPECT_LT(bytes.size(), printed_records(printed + 1).size());
 }
 
-TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
-    if (std::string_view(ZORIX_RENDER_BINARY).empty())
-        GTEST_SKIP() << "zorix-render is not built (no cairo)";
-    TemporaryFolder folder;
-    const std::string pdf = folder.path("labels.pdf");
-    const std::string input = write_records(folder, 1000);
+using BatchDrawnEndToEnd = RenderedPrinterTest;
+
+TEST_F(BatchDrawnEndToEnd, AThousandLabelsDrawnAsOnePdf) {
+    const std::string pdf = temporary.path("labels.pdf");
+    const std::string input = write_records(temporary, 1000);
     const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null");
     EXPECT_EQ(printed.status, 0);
@@ -277,12 +273,9 @@ TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
 
 // The renderer can write no more than 100 KB (the limit of the file size it inherits), as on a
 // full disk: the batch is not printed, and says so with the error's code.
-TEST(BatchEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
-    if (std::string_view(ZORIX_RENDER_BINARY).empty())
-        GTEST_SKIP() << "zorix-render is not built (no cairo)";
-    TemporaryFolder folder;
-    const std::string pdf = folder.path("labels.pdf");
-    const std::string input = write_records(folder, 1000);
+TEST_F(BatchDrawnEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
+    const std::string pdf = temporary.path("labels.pdf");
+    const std::string input = write_records(temporary, 1000);
     const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null",
                                                  "ulimit -f 100; ");
