@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_targets.h"
+#include "support/temporary_folder.h"
 
 extern char** environ;
 
@@ -64,11 +65,10 @@ double seconds_of(std::vector<std::string> arguments, const std::string& setting
 }
 
 void BM_BatchBesideTheRenderer(benchmark::State& state) {
-    char folder[] = "/tmp/zorix-batch-bench-XXXXXX";
-    if (!::mkdtemp(folder)) return state.SkipWithError("no temporary folder");
-    const std::string csv = std::string(folder) + "/labels.csv";
-    const std::string capture = std::string(folder) + "/labels.prn";
-    const std::string pdf = std::string(folder) + "/labels.pdf";
+    const testing::TemporaryFolder folder;
+    const std::string csv = folder.path("labels.csv");
+    const std::string capture = folder.path("labels.prn");
+    const std::string pdf = folder.path("labels.pdf");
     write_labels(csv);
     double to_file = 0, to_pdf = 0, render = 0, check = 0;
     for (auto _ : state) {
@@ -89,7 +89,6 @@ void BM_BatchBesideTheRenderer(benchmark::State& state) {
         to_pdf += pdf_seconds;
         check += check_seconds;
     }
-    std::filesystem::remove_all(folder);
     const double runs = double(state.iterations());
     state.counters["file_s"] = to_file / runs;
     state.counters["render_s"] = render / runs;

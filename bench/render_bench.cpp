@@ -8,8 +8,6 @@
 // and each page to a PNG image at 150 dpi. All on one core. And what the program itself
 // waits for when a job of 1,000 or 10,000 labels ends with pdf:: the flush before the next
 // key wait hands the job to zorix-render and waits until the PDF is written.
-#include <cairo.h>
-
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_targets.h"
@@ -24,6 +23,8 @@
 #include "ports/render_printer_port.h"
 #include "render/page_files.h"
 #include "render/renderer.h"
+#include "support/page_image.h"
+#include "support/temporary_folder.h"
 
 namespace zorix::render {
 namespace {
@@ -52,53 +53,27 @@ std::size_t printed_characters(const std::vector<paper::Page>& pages) {
     return count;
 }
 
-struct SurfaceDelete {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Image = std::unique_ptr<cairo_surface_t, SurfaceDelete>;
-
-// The ink between the tractor strips and the perforations: the darkness of the pixels,
-// added up.
-double ink_on_the_paper(cairo_surface_t* image, double page_width, double page_height) {
-    cairo_surface_flush(image);
-    const double scale = double(cairo_image_surface_get_width(image)) / page_width;
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const double margin = 0.5 * points_per_inch + 4;
-    double sum = 0;
-    for (int row = int(4 * scale); row < int((page_height - 4) * scale); ++row)
-        for (int column = int(margin * scale); column < int((page_width - margin) * scale);
-             ++column) {
-            const std::uint32_t rgb =
-                *reinterpret_cast<const std::uint32_t*>(data + row * stride + column * 4);
-            sum += 1 - ((rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF)) / (3 * 255.0);
-        }
-    return sum;
-}
-
 // Page 1 of `pdf` as poppler draws it at 150 dpi, beside the PNG of the same page: the ratio
-// of their ink on the paper. Not a number when poppler (poppler-utils) is missing.
+// of their ink between the tractor strips and the perforations. Not a number when poppler
+// (poppler-utils) is missing.
 double pdf_ink_to_png(const Renderer& renderer, const std::string& pdf) {
-    char folder[] = "/tmp/zorix-render-ink-XXXXXX";
-    if (!::mkdtemp(folder)) return std::nan("");
-    const std::string file = std::string(folder) + "/labels.pdf";
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    const bool saved = out && std::fwrite(pdf.data(), 1, pdf.size(), out) == pdf.size();
-    if (out) std::fclose(out);
-    const std::string stem = std::string(folder) + "/page";
-    const std::string command =
-        "pdftoppm -gray -png -singlefile -r 150 -f 1 -l 1 '" + file + "' '" + stem + "'";
-    const Image drawn(saved && std::system(command.c_str()) == 0
-                          ? cairo_image_surface_create_from_png((stem + ".png").c_str())
-                          : nullptr);
-    std::filesystem::remove_all(folder);
-    if (!drawn || cairo_surface_status(drawn.get()) != CAIRO_STATUS_SUCCESS) return std::nan("");
+    const testing::TemporaryFolder folder;
+    const std::string file = folder.path("labels.pdf");
+    const bool saved = bool(std::ofstream(file, std::ios::binary) << pdf);
+    const std::string stem = folder.path("page");
+    const std::string command = "pdftoppm -gray -png -singlefile -r " +
+                                std::to_string(int(png_dpi)) + " -f 1 -l 1 '" + file + "' '" +
+                                stem + "'";
+    const testing::Image drawn =
+        saved && std::system(command.c_str()) == 0 ? testing::read_png(stem + ".png") : nullptr;
+    if (!drawn) return std::nan("");
     const auto& pages = renderer.pages();
-    const Image picture(raster_of(renderer.painter(), pages, 0, png_dpi));
+    const testing::Image picture(raster_of(renderer.painter(), pages, 0, png_dpi));
     const paper::FormsOnStock forms(pages, renderer.painter().layout().geometry);
     const double width = renderer.painter().width(forms, 0), height = renderer.painter().height();
-    return ink_on_the_paper(drawn.get(), width, height) /
-           ink_on_the_paper(picture.get(), width, height);
+    const double margin = 0.5 * points_per_inch + 4;
+    const testing::Area paper{margin, 4, width - 2 * margin, height - 8};
+    return testing::ink(drawn.get(), png_dpi, paper) / testing::ink(picture.get(), png_dpi, paper);
 }
 
 void BM_LabelsToPdf(benchmark::State& state) {
@@ -229,9 +204,8 @@ BENCHMARK(BM_LabelPagesToPng)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_KeyWaitAfterAPdfJob(benchmark::State& state) {
     const int labels = int(state.range(0));
     const std::string bytes = label_bytes(labels);
-    char folder[] = "/tmp/zorix-render-bench-XXXXXX";
-    if (!::mkdtemp(folder)) return state.SkipWithError("no temporary folder");
-    const std::string pdf = std::string(folder) + "/labels.pdf";
+    const testing::TemporaryFolder folder;
+    const std::string pdf = folder.path("labels.pdf");
     double wait_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -254,7 +228,6 @@ void BM_KeyWaitAfterAPdfJob(benchmark::State& state) {
     state.counters["labels_per_second"] =
         double(labels) * double(state.iterations()) / (wait_ms / 1000);
     state.counters["pdf_bytes"] = double(std::filesystem::file_size(pdf));
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_KeyWaitAfterAPdfJob)
     ->Arg(1'000)

@@ -25,6 +25,7 @@
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "support/process_info.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -32,6 +33,7 @@ namespace {
 using namespace zorix;
 using namespace zorix::e2e;
 using Clock = std::chrono::steady_clock;
+using zorix::testing::process_figure;
 
 constexpr int round_length = 40;
 constexpr const char* dialog_program = "/usr/bin/dialog";
@@ -115,15 +117,8 @@ struct SystemCalls {
 };
 
 SystemCalls system_calls(pid_t pid) {
-    SystemCalls calls;
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    for (std::string line; std::getline(io, line);) {
-        const auto value = [&] { return std::stod(line.substr(line.find(':') + 1)); };
-        if (line.rfind("syscr:", 0) == 0) calls.reads = value();
-        if (line.rfind("rchar:", 0) == 0) calls.bytes_read = value();
-        if (line.rfind("syscw:", 0) == 0) calls.writes = value();
-    }
-    return calls;
+    return {double(process_figure(pid, "io", "syscr")), double(process_figure(pid, "io", "rchar")),
+            double(process_figure(pid, "io", "syscw"))};
 }
 
 // zorix's reads and writes a key. Each key is one byte and is sent only once the one before
@@ -318,14 +313,6 @@ void BM_SystemCallsPerKey(benchmark::State& state) {
     }
 }
 
-// The most memory a process has had resident, in KiB (VmHWM).
-long peak_resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 // One start: from creating the session to the finished first screen; false when it did not
 // come.
 struct Start {
@@ -338,7 +325,8 @@ struct Start {
         if (!session.wait_until([&] { return done(session); })) return false;
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        peak_kib.push_back(double(peak_resident_kib(session.pid())));
+        // The most memory it has had resident.
+        peak_kib.push_back(double(process_figure(session.pid(), "status", "VmHWM")));
         return true;
     }
 };
@@ -388,13 +376,9 @@ struct ProcessUse {
 
 ProcessUse process_use(pid_t pid) {
     ProcessUse use;
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::ifstream(proc + "/schedstat") >> use.cpu_ns;
-    std::ifstream status(proc + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-            use.switches += std::stod(line.substr(line.find(':') + 1));
+    std::ifstream("/proc/" + std::to_string(pid) + "/schedstat") >> use.cpu_ns;
+    use.switches = double(process_figure(pid, "status", "voluntary_ctxt_switches") +
+                          process_figure(pid, "status", "nonvoluntary_ctxt_switches"));
     return use;
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "private_cups_server.h"
+#include "support/command_output.h"
 #include "support/temporary_folder.h"
 
 namespace zorix::e2e {
@@ -29,11 +29,10 @@ class CupsBatch : public ::testing::Test {
 
     // zorix --print ARGUMENTS to `setting`, without a terminal; the exit status.
     int print(const std::string& setting, const std::string& arguments) const {
-        const std::string command =
-            "env -i ZORIX_LPT1=" + setting + " CUPS_SERVER=" + server.socket().string() + " " +
-            ZORIX_BINARY + " --print " + arguments + " </dev/null 2>/dev/null";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing::run_command("env -i ZORIX_LPT1=" + setting +
+                                    " CUPS_SERVER=" + server.socket().string() + " " +
+                                    ZORIX_BINARY + " --print " + arguments)
+            .status;
     }
 
     PrivateCupsServer server;

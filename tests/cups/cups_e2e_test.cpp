@@ -147,14 +147,8 @@ TEST_F(CupsEndToEnd, QueueDeletedAfterTheFirstJobIsDeviceUnavailable) {
     // The second job is submitted at the next key wait, the menu's, and refused there.
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 68);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with("Device unavailable in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(
-        said.ends_with("\nzorix: CUPS queue \"labels\": The printer or class does not exist.\n"))
-        << said;
+    expect_end_after_report(session, "Device unavailable", 68,
+                            "CUPS queue \"labels\": The printer or class does not exist.");
 }
 
 } // namespace

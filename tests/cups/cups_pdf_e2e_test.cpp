@@ -90,12 +90,8 @@ TEST_F(CupsPdfEndToEnd, MissingQueueIsDeviceUnavailableAtTheFirstByte) {
     ASSERT_TRUE(start_printing(session, {"0", std::nullopt, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 68);
-    EXPECT_TRUE(session.stderr_text().ends_with(
-        "\nzorix: CUPS queue \"nosuch\": The printer or class does not exist.\n"))
-        << session.stderr_text();
+    expect_end_after_report(session, "Device unavailable", 68,
+                            "CUPS queue \"nosuch\": The printer or class does not exist.");
     EXPECT_TRUE(server.jobs().empty());
 }
 

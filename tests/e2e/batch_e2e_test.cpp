@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
+#include "e2e/virtual_printer_session.h"
 #include "support/command_output.h"
 #include "support/printer_lines.h"
 #include "support/temporary_folder.h"
@@ -24,10 +24,6 @@ using testing::pdf_text_lines;
 using testing::printer_lines;
 using testing::read_file;
 using testing::TemporaryFolder;
-
-#ifndef ZORIX_RENDER_BINARY
-#define ZORIX_RENDER_BINARY ""
-#endif
 
 // Record `n` of a standard label file: eight lines of 40 characters.
 std::vector<std::string> record_lines(int n) {
@@ -58,28 +54,29 @@ std::string printed_records(int labels) {
     return bytes;
 }
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+// zorix --print standard on a terminal, of a file of 2,000 records in `folder`, to
+// ZORIX_LPT1=`setting`.
+SessionOptions printing_records(const TemporaryFolder& folder, const std::string& setting) {
+    SessionOptions options = printing_to(setting);
+    options.arguments = {"--print", "standard", write_records(folder, 2000)};
+    return options;
+}
+
+using Outcome = testing::CommandOutcome;
 
 // Runs zorix as cron or a pipeline would: no terminal and no TERM, standard input from
-// `input`, standard output and error into files.
-Outcome run_without_terminal(const TemporaryFolder& folder, const std::string& environment,
-                             const std::string& arguments, const std::string& input,
-                             const std::string& shell_first = "") {
-    const std::string out = folder.path("out"), err = folder.path("err");
-    const std::string command = shell_first + "env -i " + environment + " " + ZORIX_BINARY + " " + arguments +
-                                " <'" + input + "' >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+// `input`, standard output a pipe; `shell_first` runs in the shell before it.
+Outcome run_without_terminal(const std::string& environment, const std::string& arguments,
+                             const std::string& input, const std::string& shell_first = "") {
+    return testing::run_command(shell_first + "env -i " + environment + " " + ZORIX_BINARY + " " +
+                                arguments + " <'" + input + "'");
 }
 
 TEST(BatchEndToEnd, OnAPipeWithoutATerminalOnlyTheSummaryIsWritten) {
     TemporaryFolder folder;
     const std::string input = write_records(folder, 3);
     const std::string capture = folder.path("labels.prn");
-    const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
+    const Outcome outcome = run_without_terminal("ZORIX_LPT1=file:" + capture,
                                                  "--print standard --format csv -", input);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
@@ -119,7 +116,7 @@ TEST(BatchEndToEnd, ABadFileEndsWithStatusOneBeforeThePrinterIsTouched) {
     };
     const std::string capture = folder.path("labels.prn");
     for (const auto& test : cases) {
-        const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=file:" + capture,
+        const Outcome outcome = run_without_terminal("ZORIX_LPT1=file:" + capture,
                                                      "--print 1 " + test.file, "/dev/null");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, test.err);
@@ -133,7 +130,7 @@ TEST(BatchEndToEnd, CheckStopsBeforePrintingWhenALineWouldLeaveItsLabel) {
     std::ofstream(input) << "SHORT,LINE\n" << std::string(48, 'W') << ",LINE TWO\n";
     const std::string capture = folder.path("labels.prn");
     const std::string printer = "ZORIX_LPT1=file:" + capture;
-    const Outcome refused = run_without_terminal(folder, printer + " ZORIX_STOCK=4x1-7/16@1-2/3",
+    const Outcome refused = run_without_terminal(printer + " ZORIX_STOCK=4x1-7/16@1-2/3",
                                                  "--print standard --check " + input, "/dev/null");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "zorix: label 2, line 1 \"" + std::string(48, 'W') +
@@ -142,7 +139,7 @@ TEST(BatchEndToEnd, CheckStopsBeforePrintingWhenALineWouldLeaveItsLabel) {
                                "ZORIX_STOCK=4x1-7/16@1-2/3: nothing printed\n");
     EXPECT_FALSE(std::filesystem::exists(capture)) << "the printer was opened";
 
-    const Outcome wide = run_without_terminal(folder, printer + " ZORIX_STOCK=9x1-7/16@1-2/3",
+    const Outcome wide = run_without_terminal(printer + " ZORIX_STOCK=9x1-7/16@1-2/3",
                                               "--check --print standard " + input, "/dev/null");
     EXPECT_EQ(wide.status, 0);
     EXPECT_EQ(wide.err, "zorix: 2 labels printed to file:" + capture + "\n");
@@ -152,7 +149,7 @@ TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
     TemporaryFolder folder;
     const std::string input = write_records(folder, 3);
     const std::string device = folder.path("no-printer");
-    const Outcome outcome = run_without_terminal(folder, "ZORIX_LPT1=" + device,
+    const Outcome outcome = run_without_terminal("ZORIX_LPT1=" + device,
                                                  "--print standard " + input, "/dev/null");
     EXPECT_EQ(outcome.status, 68);
     const std::string report = "Device unavailable in module ZORIX407 at address ";
@@ -169,10 +166,7 @@ TEST(BatchEndToEnd, APrinterConditionIsTheReportOnStandardErrorAndItsCode) {
 TEST(BatchEndToEnd, APrinterUnpluggedInTheMiddleCountsTheLabelsSentBefore) {
     TemporaryFolder folder;
     PrinterPty printer;
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {printer.setting()};
-    PtySession session(options);
+    PtySession session(printing_records(folder, printer.path()));
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
     printer.unplug();
     const auto status = session.wait_exit();
@@ -190,9 +184,7 @@ TEST(BatchEndToEnd, APrinterUnpluggedInTheMiddleCountsTheLabelsSentBefore) {
 TEST(BatchEndToEnd, OnATerminalProgressIsWrittenOverInPlaceAndTheTerminalIsLeftAlone) {
     TemporaryFolder folder;
     const std::string capture = folder.path("labels.prn");
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {"ZORIX_LPT1=file:" + capture};
+    SessionOptions options = printing_records(folder, "file:" + capture);
     options.stderr_to_pipe = false;
     PtySession session(options);
     const auto status = session.wait_exit(30s);
@@ -223,10 +215,7 @@ TEST(BatchEndToEnd, SigintOrSigtermStopsAfterTheLabelBeingSent) {
         SCOPED_TRACE(name);
         TemporaryFolder folder;
         PrinterPty printer; // not read until the signal has come: the batch waits on it
-        SessionOptions options;
-        options.arguments = {"--print", "standard", write_records(folder, 2000)};
-        options.environment = {printer.setting()};
-        PtySession session(options);
+        PtySession session(printing_records(folder, printer.path()));
         ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
 
         session.signal(signal);
@@ -246,10 +235,7 @@ TEST(BatchEndToEnd, SigintOrSigtermStopsAfterTheLabelBeingSent) {
 TEST(BatchEndToEnd, ASecondSigtermEndsTheBatchAtOnceWhileThePrinterTakesNothing) {
     TemporaryFolder folder;
     PrinterPty printer; // never read
-    SessionOptions options;
-    options.arguments = {"--print", "standard", write_records(folder, 2000)};
-    options.environment = {printer.setting()};
-    PtySession session(options);
+    PtySession session(printing_records(folder, printer.path()));
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
 
     session.signal(SIGTERM);
@@ -264,13 +250,12 @@ TEST(BatchEndToEnd, ASecondSigtermEndsTheBatchAtOnceWhileThePrinterTakesNothing)
     EXPECT_LT(bytes.size(), printed_records(printed + 1).size());
 }
 
-TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
-    if (std::string_view(ZORIX_RENDER_BINARY).empty())
-        GTEST_SKIP() << "zorix-render is not built (no cairo)";
-    TemporaryFolder folder;
-    const std::string pdf = folder.path("labels.pdf");
-    const std::string input = write_records(folder, 1000);
-    const Outcome printed = run_without_terminal(folder, "ZORIX_LPT1=pdf:" + pdf,
+using BatchDrawnEndToEnd = RenderedPrinterTest;
+
+TEST_F(BatchDrawnEndToEnd, AThousandLabelsDrawnAsOnePdf) {
+    const std::string pdf = temporary.path("labels.pdf");
+    const std::string input = write_records(temporary, 1000);
+    const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null");
     EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.err, "zorix: 1000 labels printed to pdf:" + pdf + "\n");
@@ -288,13 +273,10 @@ TEST(BatchEndToEnd, AThousandLabelsDrawnAsOnePdf) {
 
 // The renderer can write no more than 100 KB (the limit of the file size it inherits), as on a
 // full disk: the batch is not printed, and says so with the error's code.
-TEST(BatchEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
-    if (std::string_view(ZORIX_RENDER_BINARY).empty())
-        GTEST_SKIP() << "zorix-render is not built (no cairo)";
-    TemporaryFolder folder;
-    const std::string pdf = folder.path("labels.pdf");
-    const std::string input = write_records(folder, 1000);
-    const Outcome printed = run_without_terminal(folder, "ZORIX_LPT1=pdf:" + pdf,
+TEST_F(BatchDrawnEndToEnd, APdfThatCannotBeWrittenIsTheErrorsCode) {
+    const std::string pdf = temporary.path("labels.pdf");
+    const std::string input = write_records(temporary, 1000);
+    const Outcome printed = run_without_terminal("ZORIX_LPT1=pdf:" + pdf,
                                                  "--print standard " + input, "/dev/null",
                                                  "ulimit -f 100; ");
     EXPECT_EQ(printed.status, 57);

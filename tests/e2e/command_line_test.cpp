@@ -1,41 +1,22 @@
 // The command line and the start-up check of the printer setting: answered or refused
 // before the terminal is touched.
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "e2e/pty_session.h"
 #include "support/command_output.h"
-#include "support/temporary_folder.h"
 
 namespace zorix::e2e {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::CommandOutcome;
 
 // Runs zorix outside a terminal: standard input from /dev/null, standard output a pipe
 // unless `arguments` redirect it.
-Outcome run_outside_terminal(const std::string& arguments) {
-    const testing::TemporaryFolder folder;
-    const std::string err = folder.path("stderr");
-    const std::string command =
-        "env -i " ZORIX_BINARY " " + arguments + " </dev/null 2>'" + err + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.out.append(buffer, got);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.err = testing::read_file(err);
-    return outcome;
+CommandOutcome run_outside_terminal(const std::string& arguments) {
+    return testing::run_command("env -i " ZORIX_BINARY " " + arguments);
 }
 
 enum class Answer { Help, Version, Nothing };
@@ -64,7 +45,7 @@ Rendering to PDF and PNG: (yes \(zorix-render\)|no \(built without libcairo2-dev
 
 TEST_P(CommandLineForm, AnswersOrRefusesWithItsStatus) {
     const Form& form = GetParam();
-    const Outcome outcome = run_outside_terminal(form.arguments);
+    const CommandOutcome outcome = run_outside_terminal(form.arguments);
     switch (form.answer) {
     case Answer::Help:
         EXPECT_EQ(outcome.status, 0);
@@ -121,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "unexpected argument 'labels.csv'"}));
 
 TEST(CommandLine, HelpNamesEverySettingWithinEightyColumns) {
-    const Outcome help = run_outside_terminal("--help");
+    const CommandOutcome help = run_outside_terminal("--help");
     for (const char* topic :
          {"-h, --help", "-V, --version", "ZORIX_LPT1", "cups:QUEUE", "file:PATH", "pdf:PATH",
           "png:PATH", "cups+pdf:QUEUE", "ZORIX_STOCK", "ZORIX_TABLE", "TERM", "COLORTERM", "CUPS_SERVER",
@@ -138,7 +119,7 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
           std::pair{"--version >/dev/full", "No space left on device"},
           std::pair{"-h >&-", "Bad file descriptor"}}) {
         SCOPED_TRACE(arguments);
-        const Outcome outcome = run_outside_terminal(arguments);
+        const CommandOutcome outcome = run_outside_terminal(arguments);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "zorix: write error: " + std::string(reason) + "\n");
     }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -48,17 +47,7 @@ int open_descriptors(pid_t pid) {
 }
 
 long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string name;
-    long value = -1;
-    while (status >> name) {
-        if (name == "VmRSS:") {
-            status >> value;
-            break;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return value;
+    return testing::process_figure(pid, "status", "VmRSS");
 }
 
 bool wait_until_blocked(PtySession& session, Deadline steady, Deadline deadline) {
@@ -76,7 +65,13 @@ bool wait_until_blocked(PtySession& session, Deadline steady, Deadline deadline)
         deadline);
 }
 
-bool start_printing(PtySession& session, const MenuJob& job) {
+SessionOptions printing_to(const std::string& setting) {
+    SessionOptions options;
+    options.environment = {"ZORIX_LPT1=" + setting};
+    return options;
+}
+
+bool reach_printer_ready(PtySession& session, const MenuJob& job) {
     session.send(job.menu_answer + "\r");
     if (job.menu_answer != "0") {
         if (!session.wait_for_screen_text("Maximum number of characters")) return false;
@@ -88,7 +83,11 @@ bool start_printing(PtySession& session, const MenuJob& job) {
         if (!session.wait_for_screen_text("IS THIS OK?")) return false;
         session.send("\r");
     }
-    if (!session.wait_for_text(13, 32, "PRESS 'C' TO START")) return false;
+    return session.wait_for_text(13, 32, "PRESS 'C' TO START");
+}
+
+bool start_printing(PtySession& session, const MenuJob& job) {
+    if (!reach_printer_ready(session, job)) return false;
     session.send(job.start_answer + "\r");
     return true;
 }
@@ -115,6 +114,14 @@ void expect_exit(const std::optional<ExitStatus>& status, int code) {
     ASSERT_TRUE(status) << "still running";
     EXPECT_TRUE(status->exited) << "killed by signal " << status->code;
     EXPECT_EQ(status->code, code);
+}
+
+void expect_end_after_report(PtySession& session, const std::string& message, int code,
+                             const std::string& reason) {
+    expect_exit(session.send_until_exit("x"), code);
+    const std::string said = session.stderr_text();
+    EXPECT_TRUE(said.starts_with(message + " in module ZORIX407 at address ")) << said;
+    EXPECT_TRUE(said.ends_with("\nzorix: " + reason + "\n")) << said;
 }
 
 void expect_terminal_given_back(const PtySession& session) {

@@ -58,15 +58,9 @@ std::string long_job_stream(int copies = 500) {
     return stream;
 }
 
-SessionOptions printing_to(const std::string& setting) {
-    SessionOptions options;
-    options.environment = {setting};
-    return options;
-}
-
 TEST(FaultsEndToEnd, PrinterUnpluggedInTheMiddleOfALabelEndsWithDeviceIoError) {
     PrinterPty printer;
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
     ASSERT_TRUE(session.wait_until([&] { return printer.bytes().size() >= 20'000; }));
@@ -83,7 +77,7 @@ TEST(FaultsEndToEnd, PrinterUnpluggedInTheMiddleOfALabelEndsWithDeviceIoError) {
 
 TEST(FaultsEndToEnd, PrinterThatTakesNoByteEndsWithDeviceTimeoutAfterTheWriteLimit) {
     PrinterPty printer; // never read: it takes bytes until its buffers are full
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
     const auto started = Clock::now();
@@ -133,7 +127,7 @@ void expect_job_finished(PtySession& session, PrinterPty& printer, const std::st
 
 TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRedraws) {
     PrinterPty printer; // not read until the end
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
@@ -154,7 +148,7 @@ TEST(FaultsEndToEnd, StopWhileThePrinterIsBusyGivesTheTerminalBackAndContinueRed
 
 TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
     PrinterPty printer; // not read until the end
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     ASSERT_TRUE(reach_menu(session));
     ASSERT_TRUE(start_printing(session, long_job)) << session.screen_dump();
     ASSERT_TRUE(wait_until_blocked(session)) << "the printer never filled up";
@@ -169,7 +163,7 @@ TEST(FaultsEndToEnd, ResizeWhileThePrinterIsBusyRedraws) {
 
 TEST(FaultsEndToEnd, BlockedJobShowsTheAnswerTypedAheadAndNoCursor) {
     PrinterPty printer; // not read until the end
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     ASSERT_TRUE(reach_menu(session));
     // "c" and Enter arrive together: no key wait comes between them to show the "c".
     const MenuJob job{"1", "300", long_lines, "c"};
@@ -239,9 +233,8 @@ class EndsAtEveryWait : public ::testing::TestWithParam<EndCase> {};
 TEST_P(EndsAtEveryWait, EndAtOnceWith128PlusTheSignalAndGiveTheTerminalBack) {
     const EndCase end_case = GetParam();
     PrinterPty printer;
-    PtySession session(printing_to(end_case.wait == Wait::ClosingSequence
-                                       ? "ZORIX_LPT1=/nonexistent/zorix-printer"
-                                       : printer.setting()));
+    PtySession session(printing_to(
+        end_case.wait == Wait::ClosingSequence ? "/nonexistent/zorix-printer" : printer.path()));
     reach(session, end_case.wait);
     if (HasFatalFailure()) return;
 
@@ -328,7 +321,7 @@ std::pair<int, int> entry_cell(int index) {
 
 TEST(FaultsEndToEnd, PasteOfTenThousandCharactersStopsAtTheEntryLimitWithABell) {
     PrinterPty printer;
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     reach_first_line(session);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wait_for_field(session, 10)) << session.screen_dump();
@@ -431,7 +424,7 @@ const EditStep edit_steps[] = {
 
 TEST(FaultsEndToEnd, EveryByteTypedIntoEntriesDoesWhatTheEditorTableSays) {
     PrinterPty printer;
-    PtySession session(printing_to(printer.setting()));
+    PtySession session(printing_to(printer.path()));
     reach_first_line(session);
     if (HasFatalFailure()) return;
 

@@ -2,10 +2,10 @@
 // background, stopped from outside, ended by the shell's kill, each as the shell expects.
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
@@ -31,30 +31,12 @@ SessionOptions shell_options() {
     return options;
 }
 
-// The one child of `pid`, or 0.
-pid_t only_child(pid_t pid) {
-    const std::string id = std::to_string(pid);
-    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
-    pid_t child = 0;
-    children >> child;
-    return child;
-}
-
-// A process's state letter from /proc (T when stopped); 0 when it is gone.
-char state_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
-}
-
 // Runs `command` in the shell; the pid of the process it started, once it shows.
 pid_t start_in_shell(PtySession& shell, const std::string& command) {
     shell.send(command + "\r");
-    pid_t child = 0;
-    shell.wait_until([&] { return (child = only_child(shell.pid())) != 0; });
-    return child;
+    std::vector<pid_t> children;
+    shell.wait_until([&] { return !(children = children_of(shell.pid())).empty(); });
+    return children.empty() ? 0 : children.front();
 }
 
 // The shell reports what became of a job before a prompt, once it has seen it: Enter until
@@ -74,7 +56,7 @@ bool shell_reports(PtySession& shell, std::string_view command, std::string_view
 
 // Ended: gone, or a zombie until the shell collects it.
 bool ended(pid_t pid) {
-    const char state = state_of(pid);
+    const char state = process_state(pid);
     return state == 0 || state == 'Z';
 }
 
@@ -93,15 +75,15 @@ TEST(JobControl, InTheBackgroundItWaitsStoppedUntilBroughtToTheForeground) {
             ASSERT_TRUE(reach_title(shell)) << shell.screen_dump();
             kill(zorix, SIGTSTP);
         }
-        ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }))
-            << "not stopped: " << state_of(zorix);
+        ASSERT_TRUE(shell.wait_until([&] { return process_state(zorix) == 'T'; }))
+            << "not stopped: " << process_state(zorix);
         ASSERT_TRUE(shell.wait_until([&] { return !shell.alternate_screen(); }));
         shell.pump();
         const std::size_t before = shell.bytes_received();
 
         shell.send("bg\r");
         ASSERT_TRUE(shell_reports(shell, "$ bg", "Stopped")) << shell.screen_dump();
-        ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }));
+        ASSERT_TRUE(shell.wait_until([&] { return process_state(zorix) == 'T'; }));
         shell.pump();
         EXPECT_EQ(shell.output().find(take_over_sequence, before), std::string::npos)
             << "the terminal was taken from the background";
@@ -135,12 +117,12 @@ TEST(JobControl, TheShellsKillEndsAStoppedJobAt128PlusTheSignalWithoutTheTermina
             ASSERT_TRUE(reach_title(shell)) << shell.screen_dump();
             kill(zorix, stop == Stop::Sigtstp ? SIGTSTP : SIGSTOP);
         }
-        ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }));
+        ASSERT_TRUE(shell.wait_until([&] { return process_state(zorix) == 'T'; }));
         if (stop == Stop::SigstopThenBg) {
             // Continued where the shell has the terminal, it stops again before touching it.
             shell.send("bg\r");
             ASSERT_TRUE(shell.wait_for_screen_text("zorix &")) << shell.screen_dump();
-            ASSERT_TRUE(shell.wait_until([&] { return state_of(zorix) == 'T'; }));
+            ASSERT_TRUE(shell.wait_until([&] { return process_state(zorix) == 'T'; }));
         } else {
             ASSERT_TRUE(shell.wait_until([&] { return !shell.alternate_screen(); }));
         }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/fault_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/printer_test_stream.h"
 
@@ -19,12 +20,6 @@ namespace zorix::e2e {
 namespace {
 
 using testing::printer_test_stream;
-
-SessionOptions with_printer(const std::string& device) {
-    SessionOptions options;
-    options.environment = {"ZORIX_LPT1=" + device};
-    return options;
-}
 
 // From the title screen through the menu's answer "0" to the printer-ready question,
 // answered with "C".
@@ -44,7 +39,7 @@ void start_printer_test(PtySession& session) {
 
 TEST(PrinterEndToEnd, PseudoTerminalPrinterReceivesExactlyThePrinterTest) {
     PrinterPty printer;
-    PtySession session(with_printer(printer.path()));
+    PtySession session(printing_to(printer.path()));
     start_printer_test(session);
     ASSERT_TRUE(
         session.wait_until([&] { return printer.bytes().size() >= printer_test_stream.size(); }));
@@ -67,7 +62,7 @@ TEST(PrinterEndToEnd, OwnTerminalIsRefusedWithPermissionDenied) {
     for (const std::string_view device : {std::string_view("/dev/tty"), PtySession::own_terminal,
                                           std::string_view("/dev/stdout")}) {
         SCOPED_TRACE(device);
-        PtySession session(with_printer(std::string(device)));
+        PtySession session(printing_to(std::string(device)));
         const std::string printer_path =
             device == PtySession::own_terminal ? session.terminal_path() : std::string(device);
         start_printer_test(session);
@@ -111,7 +106,7 @@ TEST_P(FailingPrinterEndToEnd, EndsWithTheReportAndTheErrorCode) {
         device = file_path;
     }
 
-    PtySession session(with_printer(device));
+    PtySession session(printing_to(device));
     start_printer_test(session);
     // The answer was typed on row 16, so the report starts on row 18, and the closing
     // prompt stands on row 20 after the row passed over.

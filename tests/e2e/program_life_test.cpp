@@ -182,10 +182,12 @@ TEST(ProgramLife, StartIsRefusedWithTheReasonWhenTheTerminalCannotServe) {
 }
 
 TEST(ProgramLife, OutsideATerminalTheStartIsRefusedWithTheReason) {
-    const std::string output = testing::output_of(std::string("env -i TERM=xterm ") + ZORIX_BINARY +
-                                                  " </dev/null 2>&1; echo $?");
-    EXPECT_EQ(output,
-              "Error during run-time initialization\nzorix: standard input is not a terminal\n1\n");
+    const testing::CommandOutcome outcome =
+        testing::run_command(std::string("env -i TERM=xterm ") + ZORIX_BINARY);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "Error during run-time initialization\nzorix: standard input is not a terminal\n");
 }
 
 } // namespace

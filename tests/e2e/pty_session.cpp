@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include <vterm.h>
 
 #include "support/pc_colours.h"
+#include "support/process_info.h"
 #include "support/utf8.h"
 
 namespace zorix::e2e {
@@ -368,12 +368,7 @@ std::optional<ExitStatus> PtySession::send_until_exit(std::string_view key, Dead
 }
 
 char PtySession::process_state() const {
-    if (status_) return 0;
-    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')'); // the name may hold blanks and parentheses
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+    return status_ ? 0 : testing::process_state(child_);
 }
 
 std::string PtySession::terminal_path() const {

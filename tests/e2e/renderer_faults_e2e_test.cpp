@@ -62,11 +62,8 @@ TEST_P(BrokenRendererEndToEnd, IsReportedWithItsCodeAtTheNextKeyWait) {
     const std::string report_start = broken.message + " in module ZORIX407 at address "s;
     // The renderer's 30-second limit, and room for a loaded machine.
     ASSERT_TRUE(session.wait_for_screen_text(report_start, 60s)) << session.screen_dump();
-    expect_exit(session.send_until_exit("x"), broken.code);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with(report_start)) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + broken.reason + "\n"))
-        << said;
+    expect_end_after_report(session, broken.message, broken.code,
+                            "printer " + setting + ": " + broken.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,6 @@
 // error a closed pipe, every signal whose default action ends a process, and a paste far
 // longer than an entry, whose refused batches ring the bell.
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,15 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryFatalSignal, ::testing::ValuesIn(fatal_sig
                              return "Sig" + name;
                          });
 
-// The read system calls a process has made (/proc/PID/io), -1 when it cannot be read.
+// The read system calls a process has made, -1 when they cannot be read.
 long reads_made(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    for (std::string field; io >> field;) {
-        long value = 0;
-        io >> value;
-        if (field == "syscr:") return value;
-    }
-    return -1;
+    return testing::process_figure(pid, "io", "syscr");
 }
 
 TEST(TerminalFaults, PasteOfAHundredThousandCharactersRingsTheBellAtMostOnceARead) {

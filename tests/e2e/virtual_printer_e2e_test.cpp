@@ -67,15 +67,8 @@ TEST_F(VirtualPrinterEndToEnd, PdfShowsThePrinterSetToTheItalicTable) {
     SessionOptions options = printing_to("pdf:" + pdf.string());
     options.environment.push_back("ZORIX_TABLE=italic");
     PtySession session(options);
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
-        << session.screen_dump();
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
     // ñ is 164, which the italic table prints as an italic $.
-    ASSERT_TRUE(start_printing(session, {"1", "1", {"PRICE ñ5", "", "", "", "", "", "", ""}}))
-        << session.screen_dump();
-    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"))
-        << session.screen_dump();
+    ASSERT_TRUE(print_standard_job(session, 1, {"PRICE ñ5", "", "", "", "", "", "", ""}));
     end_with_farewell(session);
     EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"PRICE $5"});
 }
@@ -99,11 +92,7 @@ TEST_F(VirtualPrinterEndToEnd, OnLabelsItsEndCountsTheLinesOffThem) {
 TEST_F(VirtualPrinterEndToEnd, AFarewellWithNothingPrintedNamesNoFile) {
     const fs::path pdf = folder / "labels.pdf";
     PtySession session(printing_to("pdf:" + pdf.string()));
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
-    ASSERT_TRUE(start_printing(session, {"1", "0", label_lines})) << session.screen_dump();
-    ASSERT_TRUE(session.wait_for_screen_text("WOULD YOU LIKE TO PRINT ANY OTHER LABELS"));
+    ASSERT_TRUE(print_standard_job(session, 0));
     end_with_farewell(session);
     EXPECT_EQ(session.stderr_text(), "");
     EXPECT_FALSE(fs::exists(pdf));
@@ -234,11 +223,8 @@ TEST_P(FullDiskEndToEnd, JobThatDoesNotFitEndsWithDeviceIoErrorAndTheFileKeepsTh
     ASSERT_TRUE(start_printing(session, job)) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Device I/O error in module ZORIX407", 30s))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    expect_exit(status, 57);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with("Device I/O error in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": " + full.reason + "\n")) << said;
+    expect_end_after_report(session, "Device I/O error", 57,
+                            "printer " + setting + ": " + full.reason);
     if (capture)
         EXPECT_TRUE(read_file(file) == printer_test_stream)
             << read_file(file).size() << " bytes, not the printer test's alone";
@@ -302,10 +288,7 @@ TEST_P(FailingFileEndToEnd, EndsWithTheReportAndTheErrorCode) {
     options.arguments = {"-c", command, program};
     PtySession session(options);
 
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"))
-        << session.screen_dump();
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     const std::string report_start =
         std::string(failing.message) + " in module ZORIX407 at address ";
@@ -354,21 +337,14 @@ TEST_F(VirtualPrinterEndToEnd, ARendererBesideThatCannotRunIsReportedByItsPath) 
     SessionOptions options = printing_to(setting);
     options.program = zorix.string();
     PtySession session(options);
-    ASSERT_TRUE(session.wait_for_text(22, 28, "PRESS ANY KEY TO CONTINUE"));
-    session.send("x");
-    ASSERT_TRUE(session.wait_for_text(18, 23, "PRESS THE APPROPRIATE NUMBER KEY"));
+    ASSERT_TRUE(reach_menu(session)) << session.screen_dump();
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Hit any key to return to system"))
         << session.screen_dump();
-    const auto status = session.send_until_exit("x");
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->code, 68);
-    const std::string said = session.stderr_text();
-    EXPECT_TRUE(said.starts_with("Device unavailable in module ZORIX407 at address ")) << said;
-    EXPECT_TRUE(said.ends_with("\nzorix: printer " + setting + ": cannot start " +
-                               (folder / "programs" / "zorix-render").string() +
-                               ": Permission denied\n"))
-        << said;
+    expect_end_after_report(session, "Device unavailable", 68,
+                            "printer " + setting + ": cannot start " +
+                                (folder / "programs" / "zorix-render").string() +
+                                ": Permission denied");
 }
 
 TEST(VirtualPrinterStartUp, BadStockOrTableIsRefusedBeforeTheTerminalIsTouched) {

@@ -110,10 +110,8 @@ TEST_F(VirtualPrinterFiles, SocketAtThePathIsRefusedAndStaysASocket) {
     ASSERT_TRUE(start_printing(session, {"0", {}, {}})) << session.screen_dump();
     ASSERT_TRUE(session.wait_for_screen_text("Permission denied in module ZORIX407"))
         << session.screen_dump();
-    expect_exit(session.send_until_exit("x"), 70);
-    EXPECT_TRUE(session.stderr_text().ends_with("\nzorix: printer pdf:" + path.string() +
-                                                ": a socket, not a file\n"))
-        << session.stderr_text();
+    expect_end_after_report(session, "Permission denied", 70,
+                            "printer pdf:" + path.string() + ": a socket, not a file");
     EXPECT_TRUE(S_ISSOCK(mode_of(path)));
     ::close(listening);
 }
@@ -213,20 +211,6 @@ TEST_F(VirtualPrinterFiles, NameOf250BytesWorksForEveryForm) {
     EXPECT_EQ(pdf_text_lines(folder / (stem + ".pdf")), printed_lines(2));
 }
 
-// Up to the printer-ready question of a standard job of `copies` labels of `lines`.
-bool reach_printer_ready(PtySession& session, int copies, const std::vector<std::string>& lines) {
-    if (!reach_menu(session)) return false;
-    session.send("1\r");
-    if (!session.wait_for_screen_text("Maximum number of characters")) return false;
-    std::string typed = std::to_string(copies) + "\r";
-    for (const std::string& line : lines)
-        typed += line + "\r";
-    session.send(typed);
-    if (!session.wait_for_screen_text("IS THIS OK?")) return false;
-    session.send("\r");
-    return session.wait_for_text(13, 32, "PRESS 'C' TO START");
-}
-
 TEST(CaptureFile, TwoRunsIntoOneCaptureNeverMixInsideAJob) {
     testing::TemporaryFolder folder;
     const std::string capture = folder.path("capture.prn");
@@ -246,7 +230,9 @@ TEST(CaptureFile, TwoRunsIntoOneCaptureNeverMixInsideAJob) {
             stream += label;
         streams.push_back(stream);
         runs.push_back(std::make_unique<PtySession>(printing_to("file:" + capture)));
-        ASSERT_TRUE(reach_printer_ready(*runs.back(), copies, lines)) << runs.back()->screen_dump();
+        ASSERT_TRUE(reach_menu(*runs.back()) &&
+                    reach_printer_ready(*runs.back(), {"1", std::to_string(copies), lines}))
+            << runs.back()->screen_dump();
     }
     for (auto& run : runs)
         run->send("C\r");

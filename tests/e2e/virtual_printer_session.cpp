@@ -6,33 +6,11 @@
 
 #include "e2e/expected_screen.h"
 #include "e2e/fault_helpers.h"
+#include "support/process_info.h"
 
 namespace zorix::e2e {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string stat_line(const fs::path& stat) {
-    std::ifstream in(stat);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// The fields after the process's name, which may hold blanks and parentheses.
-std::string stat_fields(const std::string& line) {
-    const auto close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? "" : line.substr(close + 2);
-}
-
-} // namespace
-
-SessionOptions printing_to(const std::string& setting) {
-    SessionOptions options;
-    options.environment = {"ZORIX_LPT1=" + setting};
-    return options;
-}
 
 const std::vector<std::string> label_lines = {"ACME TOOLS", "12 HIGH ST", "", "SPRINGFIELD",
                                               "",           "",           "", "END"};
@@ -96,28 +74,11 @@ std::string zorix_beside_fake_renderer(const std::string& folder, std::string_vi
     return zorix.string();
 }
 
-std::vector<pid_t> children_of(pid_t pid) {
-    const std::string task = "/proc/" + std::to_string(pid) + "/task/";
-    std::vector<pid_t> children;
-    std::error_code missing;
-    for (const auto& thread : fs::directory_iterator(task, missing)) {
-        std::ifstream in(thread.path() / "children");
-        for (pid_t child; in >> child;)
-            children.push_back(child);
-    }
-    return children;
-}
-
-char process_state(pid_t pid) {
-    const std::string fields = stat_fields(stat_line("/proc/" + std::to_string(pid) + "/stat"));
-    return fields.empty() ? 0 : fields[0];
-}
-
 bool process_group_alive(pid_t group) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::istringstream fields(stat_fields(stat_line(entry.path() / "stat")));
+        std::istringstream fields(testing::stat_fields(pid_t(std::stol(name))));
         char state = 0;
         pid_t parent = 0, process_group = 0;
         if (fields >> state >> parent >> process_group && process_group == group && state != 'Z')

@@ -1,6 +1,6 @@
-// What the virtual printer's end-to-end tests share: zorix printing to a setting, a standard
-// job driven to the closing question, a zorix beside a stand-in for zorix-render, and the
-// processes zorix started.
+// What the virtual printer's end-to-end tests share: a standard job driven to the closing
+// question, a zorix beside a stand-in for zorix-render, and whether
+// what the renderer started is gone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@
 #endif
 
 namespace zorix::e2e {
-
-SessionOptions printing_to(const std::string& setting);
 
 // The standard job's lines as typed: a short label, and eight lines of 40 characters.
 extern const std::vector<std::string> label_lines;
@@ -55,10 +53,6 @@ std::string zorix_beside_fake_renderer(const std::string& folder, std::string_vi
 // The shell command with which a stand-in says it is ready.
 inline constexpr std::string_view fake_ready = R"(printf 'R\004\000\000\000\000\000\000\000')";
 
-// The processes `pid` started that still run, its children.
-std::vector<pid_t> children_of(pid_t pid);
-// A process's state letter from /proc (R, S, T for stopped, Z), 0 when it is gone.
-char process_state(pid_t pid);
 // Whether a process of process group `group` is left, a zombie not counted.
 bool process_group_alive(pid_t group);
 

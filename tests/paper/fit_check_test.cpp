@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "paper/fit_check.h"
 #include "printed_marks.h"
 
 namespace zorix::paper {
@@ -14,10 +13,8 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> outside(std::string_view setting, std::string_view bytes) {
-    const DotMatrixPrinter printer = printed(bytes);
-    const StockGeometry geometry(*parse_stock(setting));
     std::vector<std::string> told;
-    for (const LineOutside& line : lines_outside(FormsOnStock(printer.pages(), geometry)))
+    for (const LineOutside& line : lines_outside_on(setting, bytes))
         told.push_back(describe(line));
     return told;
 }

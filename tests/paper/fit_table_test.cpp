@@ -12,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "paper/dot_matrix_printer.h"
-#include "paper/fit_check.h"
+#include "printed_marks.h"
 #include "support/job_streams.h"
 
 namespace zorix::paper {
@@ -58,13 +57,6 @@ const std::vector<Job>& jobs() {
     return all;
 }
 
-std::vector<LineOutside> check(const std::string& setting, const std::string& bytes) {
-    DotMatrixPrinter printer;
-    printer.print(bytes);
-    const StockGeometry geometry(*parse_stock(setting));
-    return lines_outside(FormsOnStock(printer.pages(), geometry));
-}
-
 // How many characters of the printed line `text` lie on the label.
 int fitting(const std::vector<LineOutside>& outside, const std::string& text) {
     for (const LineOutside& line : outside)
@@ -78,7 +70,7 @@ std::string of(int fit, const std::string& text) {
 }
 
 std::string across(const Job& job, const char* stock) {
-    const auto outside = check(stock, job.stream(1));
+    const auto outside = lines_outside_on(stock, job.stream(1));
     std::string cell = of(fitting(outside, job.line), job.line);
     if (!job.zip_line.empty())
         cell += "; ZIP+4 " + of(fitting(outside, job.zip_line), job.zip_line);
@@ -122,7 +114,7 @@ std::string across_table() {
 // The lines that leave their labels down the stock, as "label 1 line 6, label 2 line 4".
 std::string down(const std::string& bytes, const char* stock) {
     std::string cell;
-    for (const LineOutside& line : check(stock, bytes))
+    for (const LineOutside& line : lines_outside_on(stock, bytes))
         if (!line.pins_above.empty() || !line.pins_below.empty())
             cell += (cell.empty() ? "" : ", ") + std::string("label ") +
                     std::to_string(line.place) + " line " + std::to_string(line.line);

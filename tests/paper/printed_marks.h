@@ -1,4 +1,5 @@
-// Reading the virtual printer's pages in tests: every mark, and lines of evenly spaced cells.
+// Reading the virtual printer's pages in tests: every mark, lines of evenly spaced cells, and
+// the printed lines that leave their labels.
 #pragma once
 
 #include <ostream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "paper/dot_matrix_printer.h"
+#include "paper/fit_check.h"
 
 namespace zorix::paper {
 
@@ -27,6 +29,14 @@ inline DotMatrixPrinter printed(std::string_view bytes) {
     DotMatrixPrinter printer;
     printer.print(bytes);
     return printer;
+}
+
+// The lines `bytes` prints outside their labels, or plain stock's paper and sheets, on the
+// stock `setting`.
+inline std::vector<LineOutside> lines_outside_on(std::string_view setting, std::string_view bytes) {
+    const DotMatrixPrinter printer = printed(bytes);
+    const StockGeometry geometry(*parse_stock(setting));
+    return lines_outside(FormsOnStock(printer.pages(), geometry));
 }
 
 inline std::size_t mark_count(const DotMatrixPrinter& printer) {

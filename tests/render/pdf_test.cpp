@@ -106,34 +106,43 @@ class PdfFile : public ::testing::Test {
         EXPECT_LE(bottom - top, line_spacing + 1);
     }
 
-    // How many pixels of page 1, drawn in grey at 18 dpi, are not white in the left tractor
-    // strip (the outer half inch).
-    static int marked_in_left_strip(const std::string& path) {
-        const std::string pgm = output_of("pdftoppm -gray -r 18 -f 1 -l 1 '" + path + "'");
-        std::istringstream header(pgm);
+    // Page 1 as poppler draws it at `dpi` into a portable anymap, grey (a byte a pixel) or in
+    // colour (three): its size and its pixels, row by row from the top left.
+    struct Drawing {
+        int width = 0, height = 0;
+        std::string pixels;
+    };
+    static Drawing drawn_by_poppler(const std::string& path, int dpi, bool grey) {
+        const std::string anymap =
+            output_of("pdftoppm " + std::string(grey ? "-gray " : "") + "-r " +
+                      std::to_string(dpi) + " -f 1 -l 1 '" + path + "'");
+        std::istringstream header(anymap);
         std::string magic;
         int width = 0, height = 0, maximum = 0;
         header >> magic >> width >> height >> maximum;
-        const std::size_t pixels = std::size_t(header.tellg()) + 1;
+        return {width, height, anymap.substr(std::size_t(header.tellg()) + 1)};
+    }
+
+    // How many pixels of page 1, drawn in grey at 18 dpi, are not white in the left tractor
+    // strip (the outer half inch).
+    static int marked_in_left_strip(const std::string& path) {
+        const Drawing page = drawn_by_poppler(path, 18, true);
         int marked = 0;
-        for (int row = 0; row < height; ++row)
+        for (int row = 0; row < page.height; ++row)
             for (int column = 0; column < 9; ++column)
-                marked += static_cast<unsigned char>(pgm.at(pixels + row * width + column)) < 250;
+                marked +=
+                    static_cast<unsigned char>(page.pixels.at(row * page.width + column)) < 250;
         return marked;
     }
 
     // How many pixels of page 1, drawn at 36 dpi, are red.
     static int red_pixels(const std::string& path) {
-        const std::string ppm = output_of("pdftoppm -r 36 -f 1 -l 1 '" + path + "'");
-        std::istringstream header(ppm);
-        std::string magic;
-        int width = 0, height = 0, maximum = 0;
-        header >> magic >> width >> height >> maximum;
+        const std::string pixels = drawn_by_poppler(path, 36, false).pixels;
         int red = 0;
-        for (std::size_t at = std::size_t(header.tellg()) + 1; at + 2 < ppm.size(); at += 3)
-            red += static_cast<unsigned char>(ppm[at]) > 150 &&
-                   static_cast<unsigned char>(ppm[at + 1]) < 100 &&
-                   static_cast<unsigned char>(ppm[at + 2]) < 100;
+        for (std::size_t at = 0; at + 2 < pixels.size(); at += 3)
+            red += static_cast<unsigned char>(pixels[at]) > 150 &&
+                   static_cast<unsigned char>(pixels[at + 1]) < 100 &&
+                   static_cast<unsigned char>(pixels[at + 2]) < 100;
         return red;
     }
 

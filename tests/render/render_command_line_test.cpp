@@ -2,11 +2,9 @@
 // and those it refuses, before anything is read or drawn.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "render_fixture.h"
@@ -14,30 +12,15 @@
 namespace zorix::render {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::CommandOutcome;
 
 // zorix-render with `arguments`, in a folder that holds a capture, labels.prn, of one
 // line; standard input from /dev/null, standard output a pipe unless `arguments` redirect it.
-Outcome run_in_folder(const std::string& arguments) {
+CommandOutcome run_in_folder(const std::string& arguments) {
     const TemporaryFolder folder;
     std::ofstream(folder.path("labels.prn"), std::ios::binary) << "LABEL\r\n";
-    const std::string err = folder.path("stderr");
-    const std::string command = "cd '" + folder.folder() +
-                                "' && env -i '" ZORIX_RENDER_BINARY "' " + arguments +
-                                " </dev/null 2>'" + err + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.out.append(buffer, got);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.err = read_file(err);
-    return outcome;
+    return testing::run_command("cd '" + folder.folder() +
+                                "' && env -i '" ZORIX_RENDER_BINARY "' " + arguments);
 }
 
 // A refusal of the arguments ends with where to learn more; a value refused once it is read, such
@@ -65,7 +48,7 @@ const std::string version_text = "zorix-render 4.07\n"
 
 TEST_P(RenderCommandLineForm, AnswersDrawsOrRefusesWithItsStatus) {
     const Form& form = GetParam();
-    const Outcome outcome = run_in_folder(form.arguments);
+    const CommandOutcome outcome = run_in_folder(form.arguments);
     switch (form.answer) {
     case Answer::Help:
         EXPECT_EQ(outcome.status, 0);
@@ -155,7 +138,7 @@ std::vector<std::string> block(const std::string& text, const std::string& headi
 }
 
 TEST(RenderCommandLine, HelpNamesEveryOptionWithinEightyColumns) {
-    const Outcome help = run_in_folder("--help");
+    const CommandOutcome help = run_in_folder("--help");
     for (const char* topic :
          {"-h, --help", "-V, --version", "--stock STOCK", "plain:WIDTHxLENGTH", "--table TABLE",
           "italic", "--dpi N", "--format FORMAT", "--check", "ZORIX_STOCK", "ZORIX_TABLE",
@@ -183,7 +166,7 @@ TEST(RenderCommandLine, AnAnswerThatCannotBeWrittenIsAnErrorWithTheSystemsReason
           std::pair{"--version >/dev/full", "No space left on device"},
           std::pair{"-h >&-", "Bad file descriptor"}}) {
         SCOPED_TRACE(arguments);
-        const Outcome outcome = run_in_folder(arguments);
+        const CommandOutcome outcome = run_in_folder(arguments);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, "zorix-render: write error: " + std::string(reason) + "\n");
     }

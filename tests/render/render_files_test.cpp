@@ -16,6 +16,7 @@
 #include "render/output_file.h"
 #include "render/renderer.h"
 #include "render_fixture.h"
+#include "support/process_info.h"
 #include "support/sanitizers.h"
 
 namespace zorix::render {
@@ -115,12 +116,7 @@ TEST(RenderedFiles, DrawingThatCairoCouldNotFinishIsAFailure) {
         const pid_t child = ::fork();
         if (child == 0) {
             // Some 100 MB more than the tests use already.
-            std::ifstream status("/proc/self/status");
-            std::string field;
-            rlim_t size_kib = 0;
-            while (status >> field && field != "VmSize:")
-                status.ignore(1 << 20, '\n');
-            status >> size_kib;
+            const auto size_kib = rlim_t(testing::process_figure(::getpid(), "status", "VmSize"));
             const rlimit limit{(size_kib + 100 * 1024) * 1024, RLIM_INFINITY};
             ::setrlimit(RLIMIT_AS, &limit);
             Renderer renderer(stock);

@@ -13,32 +13,20 @@ namespace {
 
 using testing::pdf_text_lines;
 
-struct Outcome {
-    int status = -1;
-    std::string output; // standard output and error
-};
+using testing::CommandOutcome;
+using testing::run_command;
 
 class RenderProgram : public ::testing::Test {
   protected:
     // zorix-render with `options` and `environment` ("NAME=VALUE ..."), from the capture to
     // `output`.
-    Outcome render(const std::string& options, const std::string& output,
-                   const std::string& environment = "") {
-        const std::string text =
-            output_of(environment + " '" ZORIX_RENDER_BINARY "' " + options + " '" + capture +
-                      "' '" + output + "' 2>&1; echo \"\n$?\"");
-        const std::size_t status = text.rfind('\n', text.size() - 2);
-        return {std::stoi(text.substr(status + 1)), text.substr(0, status)};
+    CommandOutcome render(const std::string& options, const std::string& output,
+                          const std::string& environment = "") {
+        return run_command(environment + " " + program + " " + options + " '" + capture + "' '" +
+                           output + "'");
     }
     void write_capture(const std::string& bytes) {
         std::ofstream(capture, std::ios::binary) << bytes;
-    }
-
-    // A shell command line with zorix-render, its status and its standard error.
-    Outcome run(const std::string& command) {
-        const std::string text = output_of("(" + command + ") 2>&1 >/dev/null; echo \"\n$?\"");
-        const std::size_t status = text.rfind('\n', text.size() - 2);
-        return {std::stoi(text.substr(status + 1)), text.substr(0, status)};
     }
 
     TemporaryFolder folder;
@@ -67,9 +55,9 @@ TEST_F(RenderProgram, FormatIsTheNamesOrTheOnesGiven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option + " " + c.output);
         const std::string output = folder.path(c.output);
-        const Outcome run = render(c.option, output);
+        const CommandOutcome run = render(c.option, output);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.output.find(c.told), std::string::npos) << run.output;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
         if (!c.written.empty()) {
             const std::string made = folder.path(c.written);
             const std::string start = read_file(made).substr(0, 4);
@@ -85,11 +73,14 @@ TEST_F(RenderProgram, ReadsStandardInputAndWritesStandardOutput) {
     write_capture("FROM A PIPE\r\n");
     const std::string pdf = folder.path("piped.pdf");
     ASSERT_EQ(
-        run("cat '" + capture + "' | " + program + " --format pdf - - > '" + pdf + "'").status, 0);
+        run_command("cat '" + capture + "' | " + program + " --format pdf - - > '" + pdf + "'")
+            .status,
+        0);
     EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{"FROM A PIPE"});
 
     const std::string png = folder.path("piped.png");
-    ASSERT_EQ(run(program + " --stock plain:9.5x1 --format png '" + capture + "' - > '" + png + "'")
+    ASSERT_EQ(run_command(program + " --stock plain:9.5x1 --format png '" + capture + "' - > '" +
+                          png + "'")
                   .status,
               0);
     const Image image = read_png(png);
@@ -98,12 +89,14 @@ TEST_F(RenderProgram, ReadsStandardInputAndWritesStandardOutput) {
 
     // A PNG image is one page.
     write_capture("ONE\fTWO");
-    const Outcome two = run(program + " --format png '" + capture + "' - > '" + png + "'");
+    const CommandOutcome two =
+        run_command(program + " --format png '" + capture + "' - > '" + png + "'");
     EXPECT_EQ(two.status, 1);
-    EXPECT_NE(two.output.find("the capture prints 2 pages, and standard output takes one PNG"),
+    EXPECT_NE(two.err.find("the capture prints 2 pages, and standard output takes one PNG"),
               std::string::npos)
-        << two.output;
-    EXPECT_EQ(run(program + " '" + capture + "' - > '" + png + "'").status, 2) << "no format";
+        << two.err;
+    EXPECT_EQ(run_command(program + " '" + capture + "' - > '" + png + "'").status, 2)
+        << "no format";
 }
 
 TEST_F(RenderProgram, PngImagesHaveTheResolutionAskedFor) {
@@ -115,9 +108,9 @@ TEST_F(RenderProgram, PngImagesHaveTheResolutionAskedFor) {
         // Sheets of one inch, 9.5 inches wide.
         const std::string option =
             "--stock plain:9.5x1" + (dpi == 150 ? "" : " --dpi " + std::to_string(dpi));
-        const Outcome run = render(option, png);
+        const CommandOutcome run = render(option, png);
         const std::string page = folder.path("labels-" + std::to_string(dpi) + "-1.png");
-        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(run.status, 0) << run.err;
         const Image image = read_png(page);
         ASSERT_TRUE(image);
         EXPECT_EQ(cairo_image_surface_get_width(image.get()), 19 * dpi / 2);
@@ -129,11 +122,10 @@ TEST_F(RenderProgram, ResolutionOutsideTheRangeIsRefused) {
     write_capture("A");
     for (const char* dpi : {"71", "1201", "0", "-150", "150.5", "150dpi", "high", "''"}) {
         SCOPED_TRACE(dpi);
-        const Outcome run = render("--dpi " + std::string(dpi), folder.path("out.png"));
+        const CommandOutcome run = render("--dpi " + std::string(dpi), folder.path("out.png"));
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.output.find("whole number of dots an inch from 72 to 1200"),
-                  std::string::npos)
-            << run.output;
+        EXPECT_NE(run.err.find("whole number of dots an inch from 72 to 1200"), std::string::npos)
+            << run.err;
     }
 }
 
@@ -153,16 +145,16 @@ TEST_F(RenderProgram, TableIsTheOneThePrinterIsSetTo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option + " " + c.environment);
-        const Outcome run = render(c.option, pdf, c.environment);
-        ASSERT_EQ(run.status, 0) << run.output;
+        const CommandOutcome run = render(c.option, pdf, c.environment);
+        ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(pdf_text_lines(pdf), std::vector<std::string>{c.text});
     }
     for (const auto& [option, environment] :
          {std::pair{"--table bold", ""}, std::pair{"", "ZORIX_TABLE=PC437"}}) {
         SCOPED_TRACE(std::string(option) + environment);
-        const Outcome run = render(option, pdf, environment);
+        const CommandOutcome run = render(option, pdf, environment);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.output.find("is not graphics or italic"), std::string::npos) << run.output;
+        EXPECT_NE(run.err.find("is not graphics or italic"), std::string::npos) << run.err;
     }
 }
 
